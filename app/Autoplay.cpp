@@ -1,0 +1,113 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "play/ballMovement.h"
+#include "play/locationSpawner.h"
+
+namespace {
+constexpr int kTouch = 200;  // apart from the mouse and the input script
+
+// Buttons the bot presses when it finds them shown, in this order.
+const char* const kButtons[] = {"Play Again Button", "Close Ad Button", "Resume Button"};
+}  // namespace
+
+Autoplay::Autoplay(float skill) : skill_(engine::clamp01(skill)) {}
+
+void Autoplay::tap(engine::Input& input, engine::Vec2 at) {
+    input.pressTouch(kTouch, at);
+    touchDown_ = true;
+}
+
+void Autoplay::act(engine::Scene& scene, engine::Input& input) {
+    if (touchDown_) {  // a tap is a press and, one frame later, a release
+        input.releaseTouch(kTouch, input.touchCount() ? input.touch(0).position : engine::Vec2());
+        touchDown_ = false;
+        return;
+    }
+    for (const char* name : kButtons) {
+        engine::GameObject* b = scene.find(name);
+        auto* img = b ? b->getComponent<engine::Image>() : nullptr;
+        auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
+        if (!img || !btn || !btn->interactable) continue;
+        // A person reads the screen for a moment before pressing on.
+        if (++buttonWait_ < 90) return;
+        buttonWait_ = 0;
+        const engine::Rect r = img->screenRect();
+        tap(input, {r.x + r.w / 2, r.y + r.h / 2});
+        return;
+    }
+    buttonWait_ = 0;
+
+    engine::GameObject* duck = scene.findWithLabel("Duck");
+    engine::GameObject* rowObj = scene.findWithLabel("Bounce Location Spawner");
+    auto* row = rowObj ? rowObj->getComponent<locationSpawner>() : nullptr;
+    if (!duck || !row || row->locations.empty()) return;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    // Reaction time: a slower player looks up less often.
+    cooldown_ = static_cast<int>(engine::lerp(22.f, 5.f, skill_)) + engine::random::range(0, 5);
+
+    const auto& locs = row->locations;
+    const int n = static_cast<int>(locs.size());
+    const float duckX = duck->position().x;
+    int here = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::abs(locs[i]->position().x - duckX) < std::abs(locs[here]->position().x - duckX))
+            here = i;
+    auto indexAt = [&](float x) {
+        for (int i = 0; i < n; ++i)
+            if (std::abs(locs[i]->position().x - x) < 0.6f) return i;
+        return -1;
+    };
+
+    std::vector<float> danger(n, 0.f), lure(n, 0.f);
+    const float floorY = rowObj->position().y;
+    for (engine::GameObject* ball : scene.findAllWithLabel("Ball")) {
+        auto* m = ball->getComponent<ballMovement>();
+        if (!m || m->freezeBall) continue;
+        const int t = indexAt(m->newBouncePosition);
+        if (t >= 0) danger[t] += 10;
+        // A ball low over a spot is about to land there, whatever it aimed at.
+        const int under = indexAt(ball->position().x);
+        if (under >= 0 && ball->position().y - floorY < 4.f) danger[under] += 10;
+    }
+    for (engine::GameObject* k : scene.findAllWithLabel("Kill Collectable")) {
+        const int i = indexAt(k->position().x);
+        if (i >= 0 && k->position().y > floorY - 1.f) danger[i] += 8;
+    }
+    for (engine::GameObject* g : scene.findAllWithLabel("Gem")) {
+        const int i = indexAt(g->position().x);
+        if (i >= 0 && g->position().y > floorY - 1.f) lure[i] += 1;
+    }
+
+    // Pick the safest reachable spot, preferring gems and staying near the middle.
+    int best = here;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < n; ++i) {
+        float s = -danger[i] * 3 + lure[i] * 2 - std::abs(i - here) * 0.4f -
+                  std::abs(i - n / 2) * 0.15f;
+        // Walking through a danger spot is as bad as standing on it.
+        for (int j = std::min(i, here) + 1; j < std::max(i, here); ++j) s -= danger[j] * 2;
+        if (s > bestScore) bestScore = s, best = i;
+    }
+    // Now and then a person misjudges: steps the wrong way or freezes.
+    const float slip = (1.f - skill_) * 0.25f;
+    if (engine::random::range(0.f, 1.f) < slip) {
+        const int r = engine::random::range(0, 3);
+        best = r == 0 ? here - 1 : (r == 1 ? here + 1 : here);
+        if (best < 0 || best >= n) best = here;
+    }
+    lastTarget_ = best;
+    if (best > here) input.pressKey(engine::Key::Right), input.releaseKey(engine::Key::Right);
+    if (best < here) input.pressKey(engine::Key::Left), input.releaseKey(engine::Key::Left);
+}

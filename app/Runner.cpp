@@ -1,0 +1,132 @@
+#include "app/Runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/Autoplay.h"
+#include "app/Dump.h"
+#include "app/InputScript.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "scenes/Scenes.h"
+
+namespace {
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+bool due(const std::vector<FrameAction>& list, long frame) {
+    for (const FrameAction& a : list)
+        if (a.frame == frame) return true;
+    return false;
+}
+
+void prepare(engine::Scene& scene) { scene.beforeFrameHooks = engine::UiEvents::dispatch; }
+}  // namespace
+
+int runGame(const Options& o) {
+    if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
+    engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
+    registerScenes();
+
+    const std::string first = o.scene.empty() ? firstSceneName() : o.scene;
+    if (!engine::scenes().has(first)) {
+        std::fprintf(stderr, "puddle-panic: unknown scene '%s'\n", first.c_str());
+        return 2;
+    }
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!script.load(o.inputFile, error)) {
+            std::fprintf(stderr, "puddle-panic: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!o.headless) {
+        std::string error;
+        window = engine::Window::open(o.width, o.height, "Puddle Panic", error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "puddle-panic: cannot open a window (%s); to play without a display run: "
+                         "puddle-panic --headless --autoplay --frames 3600\n",
+                         error.c_str());
+            return 1;
+        }
+        renderer = engine::Renderer::forWindow(window->handle());
+        engine::setAudioDevice(engine::AudioDevice::open(true));
+    } else {
+        engine::screen().width = o.width;
+        engine::screen().height = o.height;
+        engine::setAudioDevice(engine::AudioDevice::open(false));
+    }
+
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<Autoplay>(o.autoplaySkill);
+
+    engine::Input& input = engine::input();
+    engine::scenes().load(first);
+    engine::scenes().applyPending();
+    prepare(*engine::scenes().current());
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool running = true;
+    int exitCode = 0;
+    for (long frame = 0; running; ++frame) {
+        engine::Scene& scene = *engine::scenes().current();
+        float dt = kHeadlessFrame;
+        if (window) {
+            running = window->pump(input, [&](bool focused) { scene.broadcastFocus(focused); });
+            window->size(engine::screen().width, engine::screen().height);
+            window->setScreenSaver(!engine::screen().keepAwake);
+            const auto now = clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+            if (!running) break;
+        }
+        script.apply(frame, scene, input);
+        if (bot) bot->act(scene, input);
+
+        scene.update(dt);
+
+        const bool shoot = due(o.screenshots, frame);
+        if (window) {
+            engine::drawScene(scene, *renderer);
+        } else if (shoot) {
+            if (!renderer) renderer = engine::Renderer::offscreen(o.width, o.height);
+            engine::drawScene(scene, *renderer);
+        }
+        if (shoot)
+            for (const FrameAction& a : o.screenshots)
+                if (a.frame == frame && !renderer->savePng(a.path)) exitCode = 1;
+
+        scene.endFrame();
+        for (const FrameAction& a : o.dumps)
+            if (a.frame == frame && !engine::writeFileAtomic(a.path, dumpScene(scene, frame)))
+                exitCode = 1;
+
+        input.nextFrame();
+        engine::audioDevice().update(dt);
+        if (engine::scenes().applyPending()) prepare(*engine::scenes().current());
+        if (o.frames > 0 && frame + 1 >= o.frames) running = false;
+    }
+    if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();
+    engine::scenes().unload();
+    renderer.reset();
+    engine::setAudioDevice(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,7 @@
+#include "data/IntroFlagReset.h"
+
+#include "data/GameInfoObject.h"
+
+void IntroFlagReset::onApplicationQuit() {
+    if (gameIntro) gameIntro->introHasPlayed = false;
+}

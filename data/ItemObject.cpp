@@ -1,0 +1,3 @@
+#include "data/ItemObject.h"
+
+ItemObject::~ItemObject() = default;

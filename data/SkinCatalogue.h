@@ -1,0 +1,17 @@
+#pragma once
+// The skin catalogue file: every skin's texts, picture, weight and sound, the two display lists
+// and the starter and McGoose skins. Format: see assets/skins/README.md.
+#include <string>
+
+namespace data {
+
+class AssetRegistry;
+
+// Fills an empty registry from the file. A missing or broken file is taken as a whole or not
+// at all (skipping one entry would shift every later ID): on any fault it logs one line, loads
+// the built-in catalogue and returns false.
+bool loadSkinCatalogue(AssetRegistry& registry, const std::string& path);
+// The two starter skins only, in both lists.
+void loadBuiltInCatalogue(AssetRegistry& registry);
+
+}  // namespace data

@@ -1,0 +1,145 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+namespace {
+float eased(Ease e, float u) {
+    switch (e) {
+        case Ease::Linear: return u;
+        case Ease::In: return u * u * u;
+        case Ease::Out: return 1 - (1 - u) * (1 - u) * (1 - u);
+        case Ease::InOut: return u < 0.5f ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3.f) / 2;
+        case Ease::BackOut: {
+            const float c1 = 1.70158f, c3 = c1 + 1;
+            return 1 + c3 * std::pow(u - 1, 3.f) + c1 * std::pow(u - 1, 2.f);
+        }
+        case Ease::Step: return u < 1 ? 0.f : 1.f;
+    }
+    return u;
+}
+
+void setAlphaLike(GameObject& o, Prop p, float v) {
+    auto set = [&](Color& c) {
+        switch (p) {
+            case Prop::Alpha: c.a = v; break;
+            case Prop::Red: c.r = v; break;
+            case Prop::Green: c.g = v; break;
+            case Prop::Blue: c.b = v; break;
+            default: break;
+        }
+    };
+    if (auto* s = o.getComponent<SpriteRenderer>()) set(s->color);
+    if (auto* i = o.getComponent<Image>()) set(i->color);
+    if (auto* t = o.getComponent<Text>()) set(t->color);
+}
+}  // namespace
+
+float Animator::sample(const Track& track, float t) {
+    const auto& k = track.keys;
+    if (k.empty()) return 0;
+    if (t <= k.front().time) return k.front().value;
+    for (size_t i = 1; i < k.size(); ++i) {
+        if (t < k[i].time) {
+            const float span = k[i].time - k[i - 1].time;
+            const float u = span > 0 ? (t - k[i - 1].time) / span : 1.f;
+            return k[i - 1].value + (k[i].value - k[i - 1].value) * eased(k[i].ease, u);
+        }
+    }
+    return k.back().value;
+}
+
+void Animator::addClip(Clip clip) {
+    if (clips_.empty() && current_.empty()) current_ = clip.name;
+    clips_.push_back(std::move(clip));
+}
+
+void Animator::addTrigger(const std::string& trigger, const std::string& clip) {
+    triggers_[trigger] = clip;
+}
+
+void Animator::setTrigger(const std::string& trigger) {
+    auto it = triggers_.find(trigger);
+    if (it != triggers_.end()) play(it->second);
+}
+
+void Animator::play(const std::string& name) {
+    current_ = name;
+    time_ = 0;
+    for (const Clip& c : clips_)
+        if (c.name == name) {
+            apply(c, 0);
+            for (auto& [at, fn] : c.events)
+                if (at <= 0 && fn) fn();
+        }
+}
+
+bool Animator::finished() const {
+    for (const Clip& c : clips_)
+        if (c.name == current_) return !c.loop && time_ >= c.length;
+    return true;
+}
+
+void Animator::start() {
+    if (!posed_ && !current_.empty()) {
+        posed_ = true;
+        for (const Clip& c : clips_)
+            if (c.name == current_) apply(c, time_);
+    }
+}
+
+void Animator::update() {
+    const Clip* clip = nullptr;
+    for (const Clip& c : clips_)
+        if (c.name == current_) clip = &c;
+    if (!clip) return;
+    const float dt = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
+    const float before = time_;
+    float after = before + dt;
+    if (!clip->loop && before >= clip->length) return;
+    const std::string playing = current_;
+    if (clip->loop && clip->length > 0 && after >= clip->length) {
+        for (auto& [at, fn] : clip->events)
+            if (at > before && fn) fn();
+        after = std::fmod(after, clip->length);
+        time_ = after;
+        apply(*clip, after);
+        for (auto& [at, fn] : clip->events)
+            if (at <= after && at > 0 && fn) fn();
+        return;
+    }
+    time_ = std::min(after, clip->length);
+    apply(*clip, time_);
+    // Copy the calls: one of them may fire a trigger that starts another clip.
+    std::vector<std::function<void()>> due;
+    for (auto& [at, fn] : clip->events)
+        if (at > before && at <= time_ && fn) due.push_back(fn);
+    for (auto& fn : due) {
+        fn();
+        if (current_ != playing) break;
+    }
+}
+
+void Animator::apply(const Clip& clip, float t) {
+    for (const Track& tr : clip.tracks) {
+        GameObject& o = tr.target ? *tr.target : gameObject();
+        const float v = sample(tr, t);
+        switch (tr.prop) {
+            case Prop::PosX: o.localPosition.x = v; break;
+            case Prop::PosY: o.localPosition.y = v; break;
+            case Prop::ScaleX: o.localScale.x = v; break;
+            case Prop::ScaleY: o.localScale.y = v; break;
+            case Prop::Scale: o.localScale = {v, v}; break;
+            case Prop::Rotation: o.localRotation = v; break;
+            case Prop::Shown: o.setShown(v >= 0.5f); break;
+            default: setAlphaLike(o, tr.prop, v); break;
+        }
+    }
+}
+
+}  // namespace engine

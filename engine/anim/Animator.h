@@ -1,0 +1,67 @@
+#pragma once
+// Animation state machine: named triggers start authored clips. A clip animates properties of
+// its own object or others (position, scale, rotation, colour and alpha, shown/hidden) with
+// easing, and can call into a component at set times (the clip-end notifications).
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Ease { Linear, In, Out, InOut, BackOut, Step };
+enum class Prop { PosX, PosY, ScaleX, ScaleY, Scale, Rotation, Alpha, Red, Green, Blue, Shown };
+
+struct Key {
+    float time;   // seconds into the clip
+    float value;  // for Shown: 0 hidden, 1 shown
+    Ease ease = Ease::Linear;  // easing of the segment that ends at this key
+};
+
+struct Track {
+    GameObject* target = nullptr;  // null: the animator's own object
+    Prop prop;
+    std::vector<Key> keys;
+};
+
+struct Clip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    std::vector<Track> tracks;
+    std::vector<std::pair<float, std::function<void()>>> events;  // (time, call)
+};
+
+class Animator : public Component {
+public:
+    // Clips authored by the scene. The first clip added is the default state.
+    void addClip(Clip clip);
+    // Firing `trigger` starts `clip` from its beginning.
+    void addTrigger(const std::string& trigger, const std::string& clip);
+    void setTrigger(const std::string& trigger);  // unknown triggers are ignored
+    void play(const std::string& clip);
+    const std::string& current() const { return current_; }
+    float clipTime() const { return time_; }
+    bool finished() const;  // the current non-looping clip has reached its end
+    bool unscaledTime = false;  // keeps moving while the game is paused
+
+    void start() override;
+    void update() override;
+
+    // Evaluates one track at time t (exposed for tests).
+    static float sample(const Track& track, float t);
+
+private:
+    void apply(const Clip& clip, float t);
+    std::vector<Clip> clips_;
+    std::unordered_map<std::string, std::string> triggers_;
+    std::string current_;
+    float time_ = 0;
+    bool posed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The OpenAL Soft backend. Internal to engine/audio: the rest of the game sees AudioDevice only.
+// Everything here runs on the game's main thread, and only one device is open at a time (the
+// device makes its context current for the whole process).
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+class OpenAlVoice;
+
+class OpenAlDevice : public AudioDevice {
+  public:
+    // Opens the default output; nullptr when there is no device or no context to be had.
+    static std::unique_ptr<OpenAlDevice> create();
+    OpenAlDevice(const OpenAlDevice&) = delete;
+    OpenAlDevice& operator=(const OpenAlDevice&) = delete;
+    // Voices still alive fall silent but keep their state; every source and buffer is freed.
+    ~OpenAlDevice() override;
+
+    bool silent() const override { return false; }
+    std::unique_ptr<AudioVoice> createVoice() override;
+    // Hands back the sources of voices that have finished, and runs the clocks of voices
+    // that found no free source.
+    void update(float dt) override;
+
+    // For voices. A source comes from a pool that OpenAL limits (256 by default); 0 means none
+    // is free. A buffer is shared by every source that plays the same clip, and deleted when
+    // the last of them lets go; 0 means the clip could not be uploaded.
+    ALuint acquireSource();
+    void releaseSource(ALuint source);
+    ALuint acquireBuffer(const std::shared_ptr<AudioClip>& clip);
+    void releaseBuffer(const AudioClip* clip);
+    void forget(OpenAlVoice* voice) { voices_.erase(voice); }
+
+    std::size_t sourceCount() const { return sources_.size(); }  // ever generated
+    std::size_t bufferCount() const { return buffers_.size(); }  // alive now
+
+  private:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context);
+
+    struct Buffer {
+        ALuint id = 0;
+        int users = 0;
+    };
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool directChannels_ = false;
+    bool outOfSources_ = false;
+    std::vector<ALuint> sources_;
+    std::vector<ALuint> freeSources_;
+    // Keyed by address: a clip stays alive while a voice holding it has a source, so an address
+    // in use cannot be handed to a new clip.
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::unordered_set<OpenAlVoice*> voices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/audio/OpenAlVoice.h"
+
+#include "engine/audio/OpenAlDevice.h"
+
+namespace engine {
+
+OpenAlVoice::~OpenAlVoice() {
+    if (!device_) return;
+    releaseSource();
+    device_->forget(this);
+}
+
+void OpenAlVoice::setClip(std::shared_ptr<AudioClip> clip) {
+    releaseSource();  // before the clip changes: the source's buffer belongs to the old one
+    state_.setClip(std::move(clip));
+}
+
+void OpenAlVoice::setVolume(float gain) {
+    state_.setVolume(gain);
+    if (source_) alSourcef(source_, AL_GAIN, state_.volume());
+}
+
+void OpenAlVoice::setPitch(float pitch) {
+    state_.setPitch(pitch);
+    if (source_) alSourcef(source_, AL_PITCH, state_.pitch());
+}
+
+void OpenAlVoice::setLoop(bool loop) {
+    state_.setLoop(loop);
+    if (source_) alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlVoice::play() {
+    if (!state_.clip()) return;
+    state_.play();
+    if (!device_) return;
+    if (!source_ && !bindSource()) return;  // no source free: the silent clock plays it
+    // Rewind first: playing a paused source would resume it instead of starting over.
+    alSourceRewind(source_);
+    alSourcePlay(source_);
+}
+
+void OpenAlVoice::stop() {
+    releaseSource();
+    state_.stop();
+}
+
+void OpenAlVoice::pause(bool paused) {
+    state_.pause(paused);
+    if (!source_) return;
+    const ALint s = sourceState();
+    if (paused && s == AL_PLAYING) alSourcePause(source_);
+    if (!paused && s == AL_PAUSED) alSourcePlay(source_);
+}
+
+bool OpenAlVoice::isPlaying() const {
+    return source_ ? sourceState() == AL_PLAYING : state_.isPlaying();
+}
+
+float OpenAlVoice::time() const {
+    if (!source_) return state_.time();
+    ALfloat seconds = 0;
+    alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void OpenAlVoice::update(float dt) {
+    if (!source_) {
+        state_.advance(dt);
+    } else if (sourceState() == AL_STOPPED) {
+        // Ran to its end: the source goes back to the pool for someone else.
+        releaseSource();
+        state_.stop();
+    }
+}
+
+void OpenAlVoice::detach() {
+    if (source_) {
+        if (sourceState() == AL_STOPPED) {
+            state_.stop();
+        } else {
+            state_.seek(time());
+        }
+        releaseSource();
+    }
+    device_ = nullptr;
+}
+
+bool OpenAlVoice::bindSource() {
+    const ALuint source = device_->acquireSource();
+    if (!source) return false;
+    const ALuint buffer = device_->acquireBuffer(state_.clip());
+    if (!buffer) {
+        device_->releaseSource(source);
+        return false;
+    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source, AL_GAIN, state_.volume());
+    alSourcef(source, AL_PITCH, state_.pitch());
+    alSourcei(source, AL_LOOPING, state_.loop() ? AL_TRUE : AL_FALSE);
+    source_ = source;
+    return true;
+}
+
+void OpenAlVoice::releaseSource() {
+    if (!source_) return;
+    const ALuint source = source_;
+    source_ = 0;
+    device_->releaseSource(source);  // detaches the buffer before it may be deleted
+    device_->releaseBuffer(state_.clip().get());
+}
+
+ALint OpenAlVoice::sourceState() const {
+    ALint s = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &s);
+    return s;
+}
+
+}  // namespace engine

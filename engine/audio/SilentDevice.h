@@ -1,0 +1,30 @@
+#pragma once
+// The backend used headless and when no sound device opens: nothing is heard, but every voice
+// keeps its state and its clock runs on the frame time passed to update().
+#include <unordered_set>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+class SilentVoice;
+
+class SilentDevice : public AudioDevice {
+  public:
+    SilentDevice() = default;
+    SilentDevice(const SilentDevice&) = delete;
+    SilentDevice& operator=(const SilentDevice&) = delete;
+    ~SilentDevice() override;  // voices still alive keep their state but stop advancing
+
+    bool silent() const override { return true; }
+    std::unique_ptr<AudioVoice> createVoice() override;
+    void update(float dt) override;
+
+    // Called by a voice as it is destroyed.
+    void forget(SilentVoice* voice) { voices_.erase(voice); }
+
+  private:
+    std::unordered_set<SilentVoice*> voices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// A scene object: name, one label, shown or hidden, a transform with a parent link, and the
+// components it owns. Objects are made and owned by their scene.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string label;  // "" when untagged
+
+    Scene& scene() const { return *scene_; }
+
+    // Shown/hidden. Showing an object whose components never ran their creation hooks runs
+    // them now; their scene-start hooks follow before the next frame.
+    bool shownSelf() const { return shown_; }
+    bool shownInHierarchy() const;
+    void setShown(bool shown);
+
+    // --- transform (z is kept but only orders nothing; rotation is degrees about z, ccw)
+    Vec3 localPosition;
+    float localRotation = 0;
+    Vec2 localScale{1, 1};
+
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    void setPosition(float x, float y) { setPosition(Vec3(x, y, position().z)); }
+    float rotation() const;  // world, degrees
+    void setRotation(float worldDegrees);
+    Vec2 lossyScale() const;
+    void rotate(float degrees) { localRotation += degrees; }
+    // Local point -> world point, through every parent.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Re-parents (nullptr = scene root). With keepWorld the object stays where it is on screen.
+    void setParent(GameObject* parent, bool keepWorld = true);
+    GameObject* findChild(const std::string& name) const;  // direct children, by name
+    std::string path() const;                              // names from the root joined by "/"
+
+    // --- components
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // On this object or below it; hidden children only when includeHidden.
+    template <class T>
+    T* getComponentInChildren(bool includeHidden = false) const {
+        if (auto* t = getComponent<T>()) return t;
+        for (GameObject* child : children_) {
+            if (!includeHidden && !child->shownSelf()) continue;
+            if (auto* t = child->getComponentInChildren<T>(includeHidden)) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool markedForRemoval() const { return removed_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> c);
+    void onHierarchyShown();
+
+    Scene* scene_;
+    bool shown_ = true;
+    bool removed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace engine::random {
+namespace {
+std::mt19937_64& gen() {
+    static std::mt19937_64 g(0x5eed);
+    return g;
+}
+}  // namespace
+
+void seed(uint64_t s) { gen().seed(s); }
+
+int range(int a, int b) {
+    if (b <= a) return a;
+    std::uniform_int_distribution<int> d(a, b - 1);
+    return d(gen());
+}
+
+float range(float a, float b) {
+    // A 24-bit draw divided by its maximum, so both ends are reachable.
+    const uint64_t bits = gen()() >> 40;
+    const float u = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+    return a + (b - a) * u;
+}
+
+}  // namespace engine::random

@@ -1,0 +1,245 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Time& time() {
+    static Time t;
+    return t;
+}
+
+Scene::Scene(std::string name, float unitsPerMetre)
+    : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(unitsPerMetre)) {}
+
+Scene::~Scene() {
+    ended_ = true;
+    sequences_.clear();
+    for (Component* c : components_)
+        if (c->awoken_) c->onDestroy();
+    objects_.clear();
+}
+
+PhysicsWorld& Scene::physics() { return *physics_; }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) o.setParent(parent, false);
+    return o;
+}
+
+GameObject& Scene::instantiate(const Template& t, Vec3 position, float rotation,
+                               GameObject* parent) {
+    ++buildDepth_;
+    GameObject& root = t(*this);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    if (parent) root.setParent(parent, true);
+    --buildDepth_;
+    if (buildDepth_ == 0) flushAwake(false);
+    return root;
+}
+
+void Scene::remove(GameObject& object) {
+    if (object.removed_) return;
+    object.removed_ = true;
+    anyMarked_ = true;
+    for (GameObject* child : object.children_) remove(*child);
+}
+
+GameObject* Scene::findWithLabel(const std::string& label) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->label == label && o->shownInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithLabel(const std::string& label) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->removed_ && o->label == label && o->shownInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->name == name && o->shownInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findAny(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->removed_) out.push_back(o.get());
+    return out;
+}
+
+int Scene::orderOf(const Component* c) const {
+    auto it = order_.find(std::type_index(typeid(*c)));
+    return it == order_.end() ? 0 : it->second;
+}
+
+void Scene::registerComponent(Component* c) {
+    c->order_ = orderOf(c);
+    components_.push_back(c);
+    if (!c->owner_->shownInHierarchy()) return;  // wakes when first shown
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(c);
+    } else {
+        awaken(c);
+    }
+}
+
+void Scene::awaken(Component* c) {
+    if (c->awoken_ || c->removed_) return;
+    if (buildDepth_ > 0) {
+        if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+            pendingAwake_.push_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    c->awake();
+    pendingStart_.push_back(c);
+}
+
+void Scene::flushAwake(bool sorted) {
+    while (!pendingAwake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake_);
+        if (sorted)
+            std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+                return a->order_ < b->order_;
+            });
+        for (Component* c : batch)
+            if (c->owner_->shownInHierarchy()) awaken(c);
+    }
+}
+
+void Scene::runPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](Component* a, Component* b) { return a->order_ < b->order_; });
+        for (Component* c : batch) {
+            if (c->started_ || c->removed_) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Scene::begin(const std::function<void(Scene&)>& build) {
+    Time& t = time();
+    t.time = 0;
+    t.unscaledTime = 0;
+    ++buildDepth_;
+    if (build) build(*this);
+    --buildDepth_;
+    flushAwake(true);
+    runPendingStarts();
+}
+
+void Scene::update(float dt) {
+    Time& t = time();
+    ++frame_;
+    t.frameCount = frame_;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.unscaledTime += dt;
+    t.time += t.deltaTime;
+
+    runPendingStarts();
+
+    // Fixed steps of game time; a long hitch runs at most a few, so the game slows rather
+    // than spiralling.
+    fixedAccumulator_ += t.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f && steps < 8) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        frameList_.assign(components_.begin(), components_.end());
+        for (Component* c : frameList_)
+            if (c->started_ && c->active()) c->fixedUpdate();
+        for (const Contact& contact : physics_->step(Time::fixedDeltaTime)) {
+            for (int side = 0; side < 2; ++side) {
+                GameObject* self = side == 0 ? contact.a : contact.b;
+                GameObject* other = side == 0 ? contact.b : contact.a;
+                if (self->removed_ || other->removed_) continue;
+                frameList_.clear();
+                for (auto& c : self->components_) frameList_.push_back(c.get());
+                for (Component* c : frameList_) {
+                    if (!c->started_ || !c->active()) continue;
+                    if (contact.trigger)
+                        c->onTriggerEnter(*other);
+                    else
+                        c->onCollisionEnter(*other);
+                }
+            }
+        }
+    }
+    if (steps == 8) fixedAccumulator_ = 0;
+
+    runPendingStarts();
+    if (beforeFrameHooks) beforeFrameHooks(*this);
+    frameList_.assign(components_.begin(), components_.end());
+    for (Component* c : frameList_)
+        if (c->started_ && c->active()) c->update();
+
+    sequences_.tick(t.time, frame_);
+}
+
+void Scene::endFrame() {
+    sequences_.endOfFrame(frame_);
+    if (anyMarked_) destroyMarked();
+}
+
+void Scene::destroyMarked() {
+    anyMarked_ = false;
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+        if (o->removed_) doomed.push_back(o.get());
+    for (GameObject* o : doomed) {
+        sequences_.cancelOwnedBy(o);
+        for (auto& c : o->components_) {
+            c->removed_ = true;
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    for (GameObject* o : doomed) {
+        if (o->parent_ && !o->parent_->removed_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
+    }
+    auto isRemoved = [](Component* c) { return c->removed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), isRemoved),
+                      components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
+                        pendingStart_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->removed_; }),
+                   objects_.end());
+}
+
+void Scene::broadcastApplicationQuit() {
+    frameList_.assign(components_.begin(), components_.end());
+    for (Component* c : frameList_)
+        if (c->awoken_ && c->active()) c->onApplicationQuit();
+}
+
+void Scene::broadcastFocus(bool focused) {
+    frameList_.assign(components_.begin(), components_.end());
+    for (Component* c : frameList_)
+        if (c->started_ && c->active()) c->onFocusChanged(focused);
+}
+
+}  // namespace engine

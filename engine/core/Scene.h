@@ -1,0 +1,121 @@
+#pragma once
+// One loaded scene: owns its objects, runs the frame loop's passes in order and keeps the
+// timed sequences, the physics world and the main camera.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Camera;
+
+// Builds a fresh object tree in a scene and returns its root. "A copy of the template" is a
+// call of it; the creation hooks run once the whole tree exists.
+using Template = std::function<GameObject&(Scene&)>;
+
+class Scene {
+public:
+    // `pixelsPerUnit` is the physics unit scale: world units per Box2D metre.
+    explicit Scene(std::string name, float unitsPerMetre = 1.f);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Makes an empty object (shown). During a frame its components' creation hooks run as
+    // they are added; inside a build or instantiate, once the build returns.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Builds the template, places its root at `position` (world) and parents it (keeping that
+    // position). Creation hooks run before this returns; scene-start hooks before next frame.
+    GameObject& instantiate(const Template& t, Vec3 position, float rotation = 0,
+                            GameObject* parent = nullptr);
+    // Marks the object and everything below it; it goes at the end of the frame.
+    void remove(GameObject& object);
+
+    // Shown objects only.
+    GameObject* findWithLabel(const std::string& label) const;
+    std::vector<GameObject*> findAllWithLabel(const std::string& label) const;
+    GameObject* find(const std::string& name) const;
+    GameObject* findAny(const std::string& name) const;  // hidden ones too
+    template <class T>
+    std::vector<T*> findComponents(bool includeHidden = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c))
+                if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
+                    out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* findComponent(bool includeHidden = false) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c))
+                if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
+                    return t;
+        return nullptr;
+    }
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // The order of the creation and scene-start passes for components of type T (lower first;
+    // default 0; ties keep creation order).
+    template <class T>
+    void setOrder(int order) {
+        order_[std::type_index(typeid(T))] = order;
+    }
+
+    // --- the frame loop
+    // Runs the load pass: creation hooks of everything built so far, then scene-start hooks.
+    void begin(const std::function<void(Scene&)>& build = {});
+    // Physics steps with their contact notifications, pending starts, every frame hook, then
+    // the timed sequences. `dt` is the real frame time in seconds.
+    void update(float dt);
+    // End-of-frame waits, then removal of marked objects. Call after drawing.
+    void endFrame();
+    void broadcastApplicationQuit();
+    void broadcastFocus(bool focused);
+
+    SequenceRunner& sequences() { return sequences_; }
+    PhysicsWorld& physics();
+    Camera* mainCamera = nullptr;
+    // Run each frame after the physics steps, before the frame hooks (the interface's touch
+    // dispatch goes here, so buttons answer before the game reads its input).
+    std::function<void(Scene&)> beforeFrameHooks;
+    uint64_t frame() const { return frame_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void registerComponent(Component* c);
+    void awaken(Component* c);
+    void flushAwake(bool sorted);
+    void runPendingStarts();
+    void destroyMarked();
+    int orderOf(const Component* c) const;
+
+    std::string name_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    SequenceRunner sequences_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> frameList_;
+    std::unordered_map<std::type_index, int> order_;
+    int buildDepth_ = 0;
+    bool anyMarked_ = false;
+    bool ended_ = false;
+    uint64_t frame_ = 0;
+    float fixedAccumulator_ = 0;
+};
+
+}  // namespace engine

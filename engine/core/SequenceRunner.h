@@ -1,0 +1,54 @@
+#pragma once
+// Owns the running sequences of one scene and resumes them at the right points of the frame.
+#include <coroutine>
+#include <vector>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+
+class SequenceRunner {
+public:
+    ~SequenceRunner();
+    // Runs the first step at once. The sequence belongs to `owner` (may be null).
+    SequenceHandle start(Sequence sequence, GameObject* owner, const void* starter);
+    void cancel(SequenceHandle handle);
+    void cancelOwnedBy(const GameObject* owner);
+    void cancelStartedBy(const void* starter);
+    bool running(SequenceHandle handle) const;
+
+    // Resumes what waits for game time, a frame or a predicate. `gameTime` is scaled time.
+    void tick(double gameTime, uint64_t frame);
+    // Resumes what waits for the end of the frame.
+    void endOfFrame(uint64_t frame);
+    void clear();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        uint64_t id;
+        std::coroutine_handle<Sequence::promise_type> handle;
+        GameObject* owner;
+        const void* starter;
+        WaitRequest wait;
+        double resumeAt = 0;
+        uint64_t suspendedFrame = 0;
+        bool dead = false;
+    };
+    void resume(Entry& e);
+    void sweep();
+    template <class Pred>
+    void markDead(Pred pred);
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> incoming_;  // started while the runner iterates
+    std::vector<Entry*> inFlight_;  // being resumed right now (moved out of the lists)
+    uint64_t nextId_ = 1;
+    double gameTime_ = 0;
+    uint64_t frame_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace engine

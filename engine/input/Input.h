@@ -1,0 +1,46 @@
+#pragma once
+// What the player did this frame: touches (the mouse is one touch), keys and gamepad buttons.
+// The backends (SDL window, headless input script, the autoplay bot) feed it; the game reads it.
+#include <set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+enum class Key { Left, Right, Escape, Space, Up, Down, Enter };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;  // screen pixels, origin top-left, y down
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // --- read by the game
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_.at(i); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool keyDown(Key k) const { return down_.count(k) != 0; }  // went down this frame
+    bool keyHeld(Key k) const { return held_.count(k) != 0; }
+    bool multiTouchEnabled = true;
+
+    // --- fed by the backends, between frames
+    void pressTouch(int id, Vec2 screen);
+    void moveTouch(int id, Vec2 screen);
+    void releaseTouch(int id, Vec2 screen);
+    void pressKey(Key k);
+    void releaseKey(Key k);
+    // Ages the frame's events: ended touches go, began/moved become stationary, key-downs clear.
+    void nextFrame();
+
+private:
+    std::vector<Touch> touches_;
+    std::set<Key> down_, held_;
+};
+
+Input& input();
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+std::string& overrideDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string home() { return envOr("HOME", "/tmp"); }
+
+std::string ensured(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+}  // namespace
+
+void setDataDirOverride(const std::string& dir) { overrideDir() = dir; }
+
+std::string dataDir() {
+    if (!overrideDir().empty()) return ensured(overrideDir());
+    std::string dir = envOr("PUDDLE_PANIC_DATA_DIR", "");
+    if (dir.empty()) dir = envOr("XDG_DATA_HOME", home() + "/.local/share") + "/puddle-panic";
+    return ensured(dir);
+}
+
+std::string cacheDir() {
+    return ensured(envOr("XDG_CACHE_HOME", home() + "/.cache") + "/puddle-panic");
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& contents) {
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logLine("cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* p = contents.data();
+    size_t left = contents.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    const int savedErrno = errno;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        logLine("cannot write " + path + ": " + std::strerror(savedErrno ? savedErrno : errno));
+        ::unlink(tmp.c_str());
+    }
+    return ok;
+}
+
+bool moveAside(const std::string& path, const std::string& suffix) {
+    std::error_code ec;
+    fs::rename(path, path + "." + suffix, ec);
+    return !ec;
+}
+
+std::string assetDir() { return envOr("PUDDLE_PANIC_ASSETS", PP_ASSET_DIR); }
+std::string soundDir() { return envOr("PUDDLE_PANIC_SOUNDS", PP_SOUND_DIR); }
+
+}  // namespace engine

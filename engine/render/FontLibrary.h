@@ -1,0 +1,56 @@
+#pragma once
+// Fonts by face and pixel size, found through fontconfig. Each face has a chain of font files
+// in order of preference; a string is drawn with the first that has all its glyphs, else with
+// any installed font fontconfig finds covering it, so no label ever shows empty boxes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/LruCache.h"
+#include "engine/render/Renderer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontLibrary {
+  public:
+    FontLibrary();  // starts SDL_ttf (it counts starts) and looks up the faces' files
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The font file that has every glyph of `utf8` for `face`, as an id for `font`; -1 when
+    // no font is installed at all.
+    int fileFor(FontFace face, const std::string& utf8);
+    // That file opened at an integer pixel size; null on failure. Stays valid until the next
+    // call of `font` (open sizes are kept in a small LRU).
+    TTF_Font* font(int file, int pixelSize);
+    const std::string& path(int file) const { return files_[file].path; }
+
+  private:
+    struct FontCloser {
+        void operator()(TTF_Font* font) const;
+    };
+    using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    struct File {
+        std::string path;
+        long index = 0;  // face inside a .ttc collection
+        FontPtr probe;   // a small-size instance for glyph checks
+    };
+
+    int addFile(const std::string& path, long index);
+    TTF_Font* probe(int file);
+    int fontconfigCover(const std::u32string& chars);
+
+    bool ttfStarted_ = false;
+    std::vector<File> files_;
+    std::array<std::vector<int>, 3> chains_;  // by FontFace
+    LruCache<uint64_t, FontPtr> open_;        // key: file << 32 | pixel size
+    std::unordered_map<std::u32string, int> covering_;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+// ---- sprites in the world
+
+Vec2 SpriteRenderer::drawSize() const {
+    Vec2 s = size;
+    if ((s.x == 0 || s.y == 0) && sprite && pixelsPerUnit > 0)
+        s = {sprite->size.x / pixelsPerUnit, sprite->size.y / pixelsPerUnit};
+    const Vec2 k = gameObject().lossyScale();
+    return {s.x * k.x, s.y * k.y};
+}
+
+Rect SpriteRenderer::bounds() const {
+    const Vec2 d = drawSize();
+    const Vec3 p = gameObject().position();
+    const float w = std::abs(d.x), h = std::abs(d.y);
+    return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+// ---- canvas
+
+float Canvas::scale() {
+    return std::min(screen().width / referenceWidth, screen().height / referenceHeight);
+}
+
+Vec2 Canvas::toScreen(Vec3 p) {
+    const float k = scale();
+    return {screen().width / 2.f + p.x * k, screen().height / 2.f - p.y * k};
+}
+
+Vec2 Canvas::fromScreen(Vec2 s) {
+    const float k = scale();
+    return {(s.x - screen().width / 2.f) / k, (screen().height / 2.f - s.y) / k};
+}
+
+Rect Image::screenRect() const {
+    const Vec2 c = Canvas::toScreen(gameObject().position());
+    const Vec2 k = gameObject().lossyScale();
+    const float w = std::abs(size.x * k.x) * Canvas::scale();
+    const float h = std::abs(size.y * k.y) * Canvas::scale();
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+// ---- buttons
+
+namespace {
+Button* g_pressed = nullptr;
+}
+
+void Button::awake() {
+    if (!normal_)
+        if (auto* img = gameObject().getComponent<Image>()) normal_ = img->sprite;
+    refreshLook();
+}
+
+void Button::update() { refreshLook(); }
+
+void Button::refreshLook() {
+    auto* img = gameObject().getComponent<Image>();
+    if (!img) return;
+    const Sprite* s = normal_;
+    if (!interactable && spriteSet_.disabled)
+        s = spriteSet_.disabled;
+    else if (interactable && held_ && spriteSet_.pressed)
+        s = spriteSet_.pressed;
+    if (s) img->sprite = s;
+}
+
+void Button::click() {
+    if (!interactable || !active()) return;
+    for (auto onPressed = onPress; auto& f : onPressed) f();
+    for (auto onReleased = onRelease; auto& f : onReleased) f();
+    // Copies: a handler may change the lists (or remove the button) while they run.
+    for (auto handlers = onClick; auto& f : handlers) f();
+}
+
+namespace {
+void collectCanvas(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.shownSelf() || o.markedForRemoval()) return;
+    out.push_back(&o);
+    for (GameObject* c : o.children()) collectCanvas(*c, out);
+}
+
+std::vector<GameObject*> canvasObjects(Scene& scene) {
+    std::vector<Canvas*> canvases = scene.findComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<GameObject*> out;
+    for (Canvas* c : canvases)
+        if (c->enabled) collectCanvas(c->gameObject(), out);
+    return out;
+}
+
+Button* buttonFor(GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* b = o->getComponent<Button>()) return b->active() ? b : nullptr;
+    return nullptr;
+}
+
+bool stillThere(Scene& scene, Button* b) {
+    for (Button* x : scene.findComponents<Button>(true))
+        if (x == b) return true;
+    return false;
+}
+}  // namespace
+
+Image* UiEvents::hit(Scene& scene, Vec2 p) {
+    std::vector<GameObject*> objects = canvasObjects(scene);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto* img = (*it)->getComponent<Image>();
+        if (img && img->active() && img->raycastTarget && img->screenRect().contains(p)) return img;
+    }
+    return nullptr;
+}
+
+void UiEvents::dispatch(Scene& scene) {
+    const Input& in = input();
+    if (in.touchCount() == 0) {
+        if (g_pressed && stillThere(scene, g_pressed)) g_pressed->held_ = false;
+        g_pressed = nullptr;
+        return;
+    }
+    const Touch& t = in.touch(0);
+    if (t.phase == TouchPhase::Began) {
+        Image* img = hit(scene, t.position);
+        Button* b = img ? buttonFor(&img->gameObject()) : nullptr;
+        if (b && b->interactable) {
+            g_pressed = b;
+            b->held_ = true;
+            for (auto handlers = b->onPress; auto& f : handlers) f();
+        } else {
+            g_pressed = nullptr;
+        }
+    } else if (t.phase == TouchPhase::Ended && g_pressed) {
+        Button* b = g_pressed;
+        g_pressed = nullptr;
+        if (!stillThere(scene, b)) return;
+        b->held_ = false;
+        for (auto handlers = b->onRelease; auto& f : handlers) f();
+        Image* img = hit(scene, t.position);
+        if (img && buttonFor(&img->gameObject()) == b && b->interactable)
+            for (auto handlers = b->onClick; auto& f : handlers) f();
+    }
+}
+
+// ---- drawing
+
+void drawScene(Scene& scene, Renderer& r) {
+    r.beginFrame(Color::black());
+    Camera* cam = scene.mainCamera;
+    if (cam) {
+        const Rect vp = cam->pixelRect();
+        r.fillRect(vp, cam->background);
+        std::vector<SpriteRenderer*> list = scene.findComponents<SpriteRenderer>();
+        std::stable_sort(list.begin(), list.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            return a->sortingLayer != b->sortingLayer ? a->sortingLayer < b->sortingLayer
+                                                      : a->order < b->order;
+        });
+        const float ppu = cam->pixelsPerUnit();
+        for (SpriteRenderer* s : list) {
+            if (!s->enabled || !s->sprite || s->sprite->missing) continue;
+            const Vec2 d = s->drawSize();
+            const Vec2 c = cam->worldToScreen(s->gameObject().position());
+            const float w = std::abs(d.x) * ppu, h = std::abs(d.y) * ppu;
+            const Rect dst{c.x - w / 2, c.y - h / 2, w, h};
+            if (dst.x > vp.x + vp.w || dst.y > vp.y + vp.h || dst.x + w < vp.x || dst.y + h < vp.y)
+                continue;
+            r.drawSprite(r.loadSprite(s->sprite->path), dst, s->gameObject().rotation(), s->color,
+                         s->flipX != (d.x < 0));
+        }
+    }
+    const float k = Canvas::scale();
+    for (GameObject* o : canvasObjects(scene)) {
+        for (auto& comp : o->components()) {
+            if (!comp->enabled) continue;
+            if (auto* img = dynamic_cast<Image*>(comp.get())) {
+                if (!img->sprite || img->sprite->missing || img->color.a <= 0) continue;
+                Rect dst = img->screenRect();
+                if (img->fillAmount < 1.f) {
+                    const Rect full = dst;
+                    dst.w *= std::max(0.f, img->fillAmount);
+                    r.setClip(&dst);
+                    r.drawSprite(r.loadSprite(img->sprite->path), full, o->rotation(), img->color,
+                                 false);
+                    r.setClip(nullptr);
+                } else {
+                    r.drawSprite(r.loadSprite(img->sprite->path), dst, o->rotation(), img->color,
+                                 o->lossyScale().x < 0);
+                }
+            } else if (auto* t = dynamic_cast<Text*>(comp.get())) {
+                if (t->text.empty() || t->color.a <= 0) continue;
+                const Vec2 c = Canvas::toScreen(o->position());
+                const Vec2 sc = o->lossyScale();
+                const float w = t->size.x * std::abs(sc.x) * k, h = t->size.y * std::abs(sc.y) * k;
+                const Rect box{c.x - w / 2, c.y - h / 2, w, h};
+                const float px = t->fontSize * std::abs(sc.y) * k;
+                if (t->shadow.a > 0) {
+                    Color sh = t->shadow;
+                    sh.a *= t->color.a;
+                    const Rect sbox{box.x + t->shadowOffset.x * k, box.y - t->shadowOffset.y * k,
+                                    box.w, box.h};
+                    r.drawText(t->text, t->face, px, sh, sbox, t->hAlign, t->vAlign, t->wrap);
+                }
+                r.drawText(t->text, t->face, px, t->color, box, t->hAlign, t->vAlign, t->wrap);
+            }
+        }
+    }
+    r.endFrame();
+}
+
+}  // namespace engine

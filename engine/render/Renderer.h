@@ -1,0 +1,53 @@
+#pragma once
+// Drawing backend over SDL_Renderer. Knows nothing of scenes: the scene's draw pass turns
+// sprites, images and labels into these calls, in pixels of the output surface.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class FontFace { Latin, Japanese, Chinese };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Renderer {
+public:
+    // Draws into the window, hardware-accelerated where possible, software otherwise.
+    static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
+    // Draws into an off-screen surface of w x h pixels with SDL's software renderer.
+    static std::unique_ptr<Renderer> offscreen(int w, int h);
+    virtual ~Renderer() = default;
+
+    virtual int width() const = 0;  // output size in pixels
+    virtual int height() const = 0;
+
+    // Loads an SVG (or PNG) file once; the same path returns the same handle. Returns -1 and
+    // logs one line when the file cannot be read. Loading is lazy: no pixels until first drawn.
+    virtual int loadSprite(const std::string& path) = 0;
+    // Size of the sprite's SVG viewBox (or PNG pixels); (0, 0) for an unknown handle.
+    virtual Vec2 spriteSize(int sprite) const = 0;
+
+    virtual void beginFrame(Color clear) = 0;
+    // Draws the sprite stretched into `dst` (output pixels, y down), rotated by `degrees`
+    // counter-clockwise about the rectangle's centre, tinted by `tint` (alpha included).
+    // The SVG is rasterised at the drawn size (cached per size), so it stays crisp.
+    virtual void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) = 0;
+    virtual void fillRect(Rect dst, Color color) = 0;
+    // Limits drawing to `clip` (output pixels) until called again; nullptr draws everywhere.
+    virtual void setClip(const Rect* clip) = 0;
+    // Text in UTF-8 laid out in `box` (output pixels). Lines break on '\n' and, when `wrap`,
+    // at word or CJK character boundaries to fit the box width. `pixelSize` is the font size.
+    virtual void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color,
+                          Rect box, HAlign h, VAlign v, bool wrap) = 0;
+    // Width and height in pixels of the text on one line.
+    virtual Vec2 measureText(const std::string& utf8, FontFace face, float pixelSize) = 0;
+    virtual void endFrame() = 0;  // presents a window; no-op off screen
+    // Writes the last finished frame as a PNG. Returns false (and logs) on failure.
+    virtual bool savePng(const std::string& path) = 0;
+};
+
+}  // namespace engine

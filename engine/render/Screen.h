@@ -1,0 +1,13 @@
+#pragma once
+// The output surface's size in pixels, set by the backend each frame.
+namespace engine {
+
+struct Screen {
+    int width = 540;
+    int height = 960;
+    bool keepAwake = false;  // the backend disables the screen saver while set
+};
+
+Screen& screen();
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255.f));
+}
+
+int fontPixels(float pixelSize) {
+    return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 1024);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        std::fprintf(stderr, "no accelerated renderer (%s), drawing in software\n", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        std::fprintf(stderr, "cannot create a renderer: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, window, nullptr);
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        std::fprintf(stderr, "cannot create an off-screen renderer: %s\n", SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, nullptr, s);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
+    : renderer_(renderer),
+      window_(window),
+      surface_(surface),
+      sprites_(renderer),
+      text_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures belong to the renderer, so they go first.
+    sprites_.clear();
+    text_.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::width() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::height() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+int SdlRenderer::loadSprite(const std::string& path) {
+    return sprites_.load(path);
+}
+
+Vec2 SdlRenderer::spriteSize(int sprite) const {
+    return sprites_.size(sprite);
+}
+
+size_t SdlRenderer::cachedTextures() const {
+    return sprites_.cachedTextures() + text_.cachedTextures();
+}
+
+void SdlRenderer::ensureFrameTexture() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return;
+    const int w = width(), h = height();
+    int tw = 0, th = 0;
+    if (frame_ && SDL_QueryTexture(frame_, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h)
+        return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    ++frameNumber_;
+    if (window_) {
+        ensureFrameTexture();
+        SDL_SetRenderTarget(renderer_, frame_);
+        applyClip();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
+                           channel(clear.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) {
+    if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+    SDL_Texture* tex = sprites_.texture(sprite, dst.w, dst.h, frameNumber_);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(tex, channel(tint.a));
+    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    if (degrees == 0.f && !flipX) {
+        SDL_RenderCopyF(renderer_, tex, nullptr, &rect);
+    } else {
+        // SDL turns clockwise on screen; ours turn counter-clockwise.
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &rect, -degrees, nullptr,
+                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+}
+
+void SdlRenderer::fillRect(Rect dst, Color color) {
+    if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
+                           channel(color.a));
+    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderer::setClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) {
+        // Edges snap to the pixel grid the same way as a filled rectangle's.
+        const int x0 = static_cast<int>(std::lround(clip->x));
+        const int y0 = static_cast<int>(std::lround(clip->y));
+        const int x1 = static_cast<int>(std::lround(clip->x + clip->w));
+        const int y1 = static_cast<int>(std::lround(clip->y + clip->h));
+        clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (!clipped_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else if (clip_.w == 0 || clip_.h == 0) {
+        // SDL reads an empty rectangle as "no clip"; this one lies wholly off the output.
+        const SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &none);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+}
+
+void SdlRenderer::drawText(const std::string& utf8, FontFace face, float pixelSize, Color color,
+                           Rect box, HAlign h, VAlign v, bool wrap) {
+    if (utf8.empty() || color.a <= 0) return;
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
+    const TextCache::Block& block =
+        text_.layout(utf8, face, fontPixels(pixelSize), wrapWidth, frameNumber_);
+    if (block.file < 0) return;
+    float y = box.y;
+    if (v == VAlign::Middle) y += (box.h - block.height) * 0.5f;
+    if (v == VAlign::Bottom) y += box.h - block.height;
+    for (const TextCache::Line& line : block.lines) {
+        const TextCache::LineTexture& t = text_.line(block, line.text, frameNumber_);
+        if (t.texture) {
+            float x = box.x;
+            if (h == HAlign::Center) x += (box.w - line.width) * 0.5f;
+            if (h == HAlign::Right) x += box.w - line.width;
+            // Whole pixels keep glyph edges as the font rasteriser made them.
+            const SDL_Rect rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                                t.width, t.height};
+            SDL_SetTextureColorMod(t.texture.get(), channel(color.r), channel(color.g),
+                                   channel(color.b));
+            SDL_SetTextureAlphaMod(t.texture.get(), channel(color.a));
+            SDL_RenderCopy(renderer_, t.texture.get(), nullptr, &rect);
+        }
+        y += block.lineSkip;
+    }
+}
+
+Vec2 SdlRenderer::measureText(const std::string& utf8, FontFace face, float pixelSize) {
+    if (utf8.empty()) return {};
+    const TextCache::Block& block =
+        text_.layout(utf8, face, fontPixels(pixelSize), 0, frameNumber_);
+    return {static_cast<float>(block.width), static_cast<float>(block.height)};
+}
+
+void SdlRenderer::endFrame() {
+    if (window_ && frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    SDL_Surface* shot = surface_;
+    if (!surface_) {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+        const bool read = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                       shot->pixels, shot->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, previous);
+        if (!read) {
+            std::fprintf(stderr, "cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "cannot save screenshot %s: %s\n", path.c_str(), IMG_GetError());
+    if (shot != surface_) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

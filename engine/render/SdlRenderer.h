@@ -1,0 +1,58 @@
+#pragma once
+// Renderer over SDL_Renderer: a window's (GPU, or software when there is none) or a software
+// one drawing into a surface, which needs no display or video driver at all.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/TextCache.h"
+
+namespace engine {
+
+class SdlRenderer final : public Renderer {
+  public:
+    // Takes `renderer` and, off screen, `surface` (its target); `window` stays the caller's.
+    SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int width() const override;
+    int height() const override;
+    int loadSprite(const std::string& path) override;
+    Vec2 spriteSize(int sprite) const override;
+    void beginFrame(Color clear) override;
+    void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) override;
+    void fillRect(Rect dst, Color color) override;
+    void setClip(const Rect* clip) override;
+    void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color, Rect box,
+                  HAlign h, VAlign v, bool wrap) override;
+    Vec2 measureText(const std::string& utf8, FontFace face, float pixelSize) override;
+    void endFrame() override;
+    // Call between endFrame and the next beginFrame; off screen it writes the surface as is.
+    bool savePng(const std::string& path) override;
+
+    // Sprite and text textures held right now; the caches keep this bounded.
+    size_t cachedTextures() const;
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  private:
+    void ensureFrameTexture();
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    SDL_Surface* surface_;
+    // A window's frames are drawn here, then copied to the screen, so a finished frame can
+    // still be read back after present (the back buffer is undefined by then).
+    SDL_Texture* frame_ = nullptr;
+    uint64_t frameNumber_ = 1;
+    bool clipped_ = false;
+    SDL_Rect clip_{};  // kept here because SDL keeps one per render target
+    SpriteCache sprites_;
+    TextCache text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Sprite files and their textures. An SVG is rasterised at the size it is drawn (rounded up to
+// a size bucket), so it stays crisp at any scale; the textures live in an LRU bounded by pixels.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/LruCache.h"
+#include "engine/render/TexturePtr.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SpriteCache {
+  public:
+    // `maxPixels` bounds the texels kept across all cached textures.
+    explicit SpriteCache(SDL_Renderer* renderer, size_t maxPixels = 24u << 20);
+
+    // Reads the file's size now and its pixels on first draw. Same path, same handle; -1 (and
+    // one line on stderr) when the file is missing or is not a sized SVG or a PNG.
+    int load(const std::string& path);
+    Vec2 size(int sprite) const;  // viewBox or PNG size; (0, 0) for an unknown handle
+    // A texture showing the sprite, made for drawing about `w` x `h` output pixels, or null.
+    // Valid until the next call. `frame` marks use, so this frame's textures are kept longest.
+    SDL_Texture* texture(int sprite, float w, float h, uint64_t frame);
+    size_t cachedTextures() const { return textures_.size(); }
+    void clear() { textures_.clear(); }
+
+  private:
+    struct Sprite {
+        std::string path;
+        std::string svgText;  // empty for a PNG
+        Vec2 size;
+        bool broken = false;  // failed to rasterise once; logged, never retried
+    };
+    SDL_Texture* rasterise(int sprite, int longSide, uint64_t frame);
+
+    SDL_Renderer* renderer_;
+    int maxTextureSide_;
+    std::vector<Sprite> sprites_;
+    std::unordered_map<std::string, int> byPath_;
+    LruCache<uint64_t, TexturePtr> textures_;  // key: sprite << 32 | raster long side
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+TextCache::TextCache(SDL_Renderer* renderer, size_t maxTextures, size_t maxPixels)
+    : renderer_(renderer), layouts_(1024, ~size_t(0)), textures_(maxTextures, maxPixels) {}
+
+void TextCache::clear() {
+    textures_.clear();
+    layouts_.clear();
+}
+
+const TextCache::Block& TextCache::layout(const std::string& utf8, FontFace face, int pixelSize,
+                                          int wrapWidth, uint64_t frame) {
+    std::string key = std::to_string(static_cast<int>(face)) + '/' + std::to_string(pixelSize) +
+                      '/' + std::to_string(wrapWidth) + '/' + utf8;
+    if (const Block* b = layouts_.find(key, frame)) return *b;
+
+    Block block;
+    block.pixelSize = pixelSize;
+    block.file = fonts_.fileFor(face, utf8);
+    TTF_Font* font = fonts_.font(block.file, pixelSize);
+    if (!font) {
+        block.file = -1;
+        return layouts_.insert(key, std::move(block), 1, frame);
+    }
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    for (std::string& text : breakLines(utf8, static_cast<float>(wrapWidth), measure)) {
+        const int w = static_cast<int>(measure(text));
+        block.width = std::max(block.width, w);
+        block.lines.push_back(Line{std::move(text), w});
+    }
+    block.lineSkip = TTF_FontLineSkip(font);
+    const int count = static_cast<int>(block.lines.size());
+    block.height = count ? block.lineSkip * (count - 1) + TTF_FontHeight(font) : 0;
+    return layouts_.insert(key, std::move(block), 1, frame);
+}
+
+const TextCache::LineTexture& TextCache::line(const Block& block, const std::string& text,
+                                              uint64_t frame) {
+    std::string key =
+        std::to_string(block.file) + '/' + std::to_string(block.pixelSize) + '/' + text;
+    if (const LineTexture* t = textures_.find(key, frame)) return *t;
+
+    LineTexture made;
+    TTF_Font* font = fonts_.font(block.file, block.pixelSize);
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    SDL_Surface* surface =
+        font && !blank ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})
+                       : nullptr;
+    if (surface) {
+        made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+        made.width = surface->w;
+        made.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (made.texture) {
+        SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    } else if (font && !blank) {
+        std::fprintf(stderr, "cannot draw text \"%s\": %s\n", text.c_str(), SDL_GetError());
+    }
+    const size_t pixels = static_cast<size_t>(made.width) * made.height;
+    return textures_.insert(key, std::move(made), pixels, frame);
+}
+
+}  // namespace engine

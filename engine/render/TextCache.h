@@ -1,0 +1,55 @@
+#pragma once
+// Laid-out labels and the textures of their lines. Both live in LRUs, so a score that counts
+// up every frame keeps memory flat. Lines are rendered white and tinted when drawn, so a
+// label fading or changing colour reuses its texture.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/LruCache.h"
+#include "engine/render/TexturePtr.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class TextCache {
+  public:
+    struct Line {
+        std::string text;
+        int width = 0;
+    };
+    struct Block {
+        int file = -1;  // font file for every line; -1 when no font exists
+        int pixelSize = 0;
+        int lineSkip = 0;  // baseline to baseline
+        int width = 0;     // of the widest line
+        int height = 0;
+        std::vector<Line> lines;
+    };
+    struct LineTexture {
+        TexturePtr texture;  // null for a line with nothing to draw
+        int width = 0, height = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 1024,
+                       size_t maxPixels = 16u << 20);
+
+    // Lines of `utf8` at `pixelSize`, wrapped to `wrapWidth` pixels when it is > 0. The
+    // reference stays valid until the next call of `layout`.
+    const Block& layout(const std::string& utf8, FontFace face, int pixelSize, int wrapWidth,
+                        uint64_t frame);
+    // The white texture of one line of `block`, valid until the next call of `line`.
+    const LineTexture& line(const Block& block, const std::string& text, uint64_t frame);
+    size_t cachedTextures() const { return textures_.size(); }
+    void clear();
+
+  private:
+    SDL_Renderer* renderer_;
+    FontLibrary fonts_;
+    LruCache<std::string, Block> layouts_;
+    LruCache<std::string, LineTexture> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+// The game's scenes, registered by name with the scene manager.
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+void registerScenes();
+std::string firstSceneName();
+void buildPlayScene(engine::Scene& scene);  // "PP_Panic"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what Puddle Panic needs on Debian 12 (idempotent), then configures and builds.
+# Usage: ./setup.sh            install + build
+#        ./setup.sh --install  install only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  g++ cmake make pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-comfortaa fonts-noto-cjk
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+[ "${1:-}" = "--install" ] && exit 0
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/AssetRegistry.h"
+#include "data/BallListObject.h"
+#include "data/BallObject.h"
+#include "data/DatabaseObject.h"
+#include "data/DuckListObject.h"
+#include "data/DuckObject.h"
+#include "data/SkinCatalogue.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/platform/Json.h"
+#include "engine/render/Sprite.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace datatest {
+namespace {
+
+TEST(DatabaseObjectTest, MapsGiveEachSkinItsIndexPerKind) {
+    DuckObject d0, d1, d2;
+    BallObject b0, b1;
+    DatabaseObject db;
+    db.duckSkins = {&d0, &d1, &d2};
+    db.ballSkins = {&b0, &b1};
+    EXPECT_TRUE(db.GetDuckID.empty() && db.GetBallSkin.empty());  // nothing before loading
+    db.OnAfterDeserialize();
+
+    EXPECT_EQ(db.GetDuckID.at(&d0), 0);
+    EXPECT_EQ(db.GetDuckID.at(&d1), 1);
+    EXPECT_EQ(db.GetDuckID.at(&d2), 2);
+    EXPECT_EQ(db.GetBallID.at(&b0), 0);
+    EXPECT_EQ(db.GetBallID.at(&b1), 1);
+    EXPECT_EQ(db.GetDuckSkin.at(1), &d1);
+    EXPECT_EQ(db.GetBallSkin.at(1), &b1);
+    EXPECT_EQ(db.GetDuckID.size(), 3u);
+    EXPECT_EQ(db.GetBallSkin.size(), 2u);
+    // Separate ranges: duck 1 and ball 1 are different skins; a skin of the other kind has no ID.
+    EXPECT_EQ(db.duckID(&b1), -1);
+    EXPECT_EQ(db.ballSkin(2), nullptr);
+
+    db.duckSkins.clear();
+    db.ballSkins.clear();
+    db.OnAfterDeserialize();
+    EXPECT_TRUE(db.GetDuckID.empty() && db.GetDuckSkin.empty() && db.GetBallID.empty() &&
+                db.GetBallSkin.empty());
+}
+
+// A repeated or empty entry must not cost the skins after it their IDs.
+TEST(DatabaseObjectTest, RepeatedOrEmptyEntryKeepsLaterIDs) {
+    std::vector<std::string> log;
+    auto previous = engine::setLogSink([&](std::string_view l) { log.emplace_back(l); });
+    DuckObject d0, d1;
+    BallObject b0, b1;
+    DatabaseObject db;
+    db.ballSkins = {&b0, &b0, nullptr, &b1};
+    db.duckSkins = {&d0, &d1};
+    db.OnAfterDeserialize();
+    engine::setLogSink(previous);
+
+    EXPECT_EQ(db.GetBallID.at(&b0), 0);  // the first place wins
+    EXPECT_EQ(db.GetBallSkin.at(1), &b0);
+    EXPECT_EQ(db.GetBallSkin.count(2), 0u);
+    EXPECT_EQ(db.GetBallID.at(&b1), 3);
+    EXPECT_EQ(db.GetDuckID.at(&d1), 1);  // duck maps still built
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(SkinItemTest, NewSkinsHaveTheirKindAndDefaults) {
+    const DuckObject duck;
+    const BallObject ball;
+    EXPECT_EQ(duck.type, ItemType::Duck);
+    EXPECT_EQ(duck.rollChance, 10);
+    EXPECT_EQ(ball.type, ItemType::Ball);
+    EXPECT_EQ(ball.rollChance, 10);
+    EXPECT_TRUE(ball.pitchShift);
+    EXPECT_FALSE(ball.ballPrefab);
+    EXPECT_EQ(static_cast<int32_t>(ItemType::Background), 2);
+}
+
+class ShippedCatalogueTest : public DataTest {};
+
+TEST_F(ShippedCatalogueTest, LoadsWholeWithStableHandles) {
+    data::AssetRegistry reg;
+    ASSERT_TRUE(data::loadSkinCatalogue(reg, engine::assetDir() + "/skins/catalogue.json"));
+    EXPECT_EQ(logLinesWith("skin catalogue"), 0);
+    const DatabaseObject& db = reg.database();
+    ASSERT_EQ(db.duckSkins.size(), 10u);
+    ASSERT_EQ(db.ballSkins.size(), 9u);
+    EXPECT_EQ(db.duckSkins[0]->sprite->name, "duck_classic");
+    EXPECT_EQ(db.ballSkins[0]->sprite->name, "ball_beach");
+    EXPECT_EQ(reg.defaultDuck(), db.duckSkins[0]);
+    EXPECT_EQ(reg.defaultBall(), db.ballSkins[0]);
+    EXPECT_EQ(reg.mcGooseDuck()->sprite->name, "duck_mcgoose");
+    EXPECT_EQ(reg.mcGooseBall()->sprite->name, "ball_mcgoose");
+    EXPECT_EQ(reg.mcGooseBall()->bounceSound->name, "bounce_honk");
+    EXPECT_EQ(reg.inventory().defaultDuckSkin, reg.defaultDuck());
+    EXPECT_EQ(reg.inventory().defaultBallSkin, reg.defaultBall());
+    EXPECT_EQ(reg.inventory().database, &db);
+
+    // Handles are kind base + ID, so every run (and every later catalogue that only appends)
+    // gives a skin the handle already written in players' saves.
+    for (size_t i = 0; i < db.duckSkins.size(); ++i) {
+        EXPECT_EQ(db.duckSkins[i]->instanceID(), 1000 + int(i));
+        EXPECT_EQ(reg.find<DuckObject>(1000 + int(i)), db.duckSkins[i]);
+        EXPECT_EQ(db.GetDuckID.at(db.duckSkins[i]), int(i));
+    }
+    for (size_t i = 0; i < db.ballSkins.size(); ++i) {
+        EXPECT_EQ(db.ballSkins[i]->instanceID(), 2000 + int(i));
+        EXPECT_EQ(db.GetBallSkin.at(int(i)), db.ballSkins[i]);
+    }
+    EXPECT_EQ(reg.find<DatabaseObject>(1), &db);
+    EXPECT_EQ(reg.find<BallObject>(1000), nullptr);  // a duck's handle is no ball
+    EXPECT_EQ(reg.find(0), nullptr);
+}
+
+TEST_F(ShippedCatalogueTest, ListsHoldEveryDrawableSkinOnceAndNoMcGoose) {
+    const data::AssetRegistry& reg = data::assets();
+    const auto& ducks = reg.duckList().duckSkins;
+    const auto& balls = reg.ballList().ballSkins;
+    EXPECT_EQ(ducks.size(), 9u);
+    EXPECT_EQ(balls.size(), 8u);
+    EXPECT_EQ(std::set<DuckObject*>(ducks.begin(), ducks.end()).size(), ducks.size());
+    EXPECT_EQ(std::set<BallObject*>(balls.begin(), balls.end()).size(), balls.size());
+    for (DuckObject* d : ducks) {
+        EXPECT_NE(d, reg.mcGooseDuck());
+        EXPECT_GE(reg.database().duckID(d), 0) << d->skinName;  // a list skin can be added
+        EXPECT_GT(d->rollChance, 0) << d->skinName;
+    }
+    for (BallObject* b : balls) {
+        EXPECT_NE(b, reg.mcGooseBall());
+        EXPECT_GE(reg.database().ballID(b), 0) << b->skinName;
+        EXPECT_GT(b->rollChance, 0) << b->skinName;
+    }
+}
+
+bool hasNonAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+TEST_F(ShippedCatalogueTest, EverySkinIsFullyAuthored) {
+    const DatabaseObject& db = data::assets().database();
+    std::vector<ItemObject*> all(db.duckSkins.begin(), db.duckSkins.end());
+    all.insert(all.end(), db.ballSkins.begin(), db.ballSkins.end());
+    std::set<std::string> duckNames, ballNames;
+    for (ItemObject* s : all) {
+        SCOPED_TRACE(s->skinName);
+        for (const std::string* t : {&s->description, &s->skinNameFrench, &s->descriptionFrench,
+                                     &s->rarityText})
+            EXPECT_FALSE(t->empty());
+        for (const std::string* t : {&s->skinNameJapanese, &s->descriptionJapanese,
+                                     &s->skinNameChinese, &s->descriptionChinese})
+            EXPECT_TRUE(hasNonAscii(*t)) << *t;  // written in the language's own script
+        EXPECT_TRUE((s->type == ItemType::Duck ? duckNames : ballNames).insert(s->skinName).second);
+        if (auto* ball = dynamic_cast<BallObject*>(s)) {
+            ASSERT_TRUE(ball->bounceSound);
+            EXPECT_GT(ball->bounceVolume, 0.f);
+            EXPECT_LE(ball->bounceVolume, 1.f);
+        }
+    }
+}
+
+// Every picture and sound the catalogue names must be shipped (sounds as the score they are
+// synthesised from at build time).
+TEST_F(ShippedCatalogueTest, EveryNamedAssetIsShipped) {
+    const DatabaseObject& db = data::assets().database();
+    for (DuckObject* d : db.duckSkins) EXPECT_FALSE(d->sprite->missing) << d->sprite->path;
+    for (BallObject* b : db.ballSkins) {
+        EXPECT_FALSE(b->sprite->missing) << b->sprite->path;
+        const std::string score = engine::assetDir() + "/sounds/" + b->bounceSound->name + ".score";
+        EXPECT_TRUE(engine::fileExists(score)) << score;
+    }
+}
+
+struct BrokenCatalogue {
+    const char* name;
+    std::string text;  // empty: no file at all
+};
+
+class BrokenCatalogueTest : public DataTest,
+                            public ::testing::WithParamInterface<BrokenCatalogue> {};
+
+// Each case breaks one thing in an otherwise good catalogue.
+std::string shippedWith(const std::function<void(engine::Json&)>& edit) {
+    auto text = engine::readFile(engine::assetDir() + "/skins/catalogue.json");
+    if (!text) return "{}";
+    engine::Json j = engine::Json::parse(*text);
+    edit(j);
+    return j.dump();
+}
+
+TEST_P(BrokenCatalogueTest, FallsBackToTheTwoStarterSkins) {
+    const std::string path = dir + "/catalogue.json";
+    if (!GetParam().text.empty()) std::ofstream(path) << GetParam().text;
+    data::AssetRegistry reg;
+    EXPECT_FALSE(data::loadSkinCatalogue(reg, path));
+    EXPECT_EQ(logLinesWith("skin catalogue " + path), 1);
+    EXPECT_EQ(logLinesWith("built-in"), 1);
+
+    const DatabaseObject& db = reg.database();
+    ASSERT_EQ(db.duckSkins.size(), 1u);
+    ASSERT_EQ(db.ballSkins.size(), 1u);
+    EXPECT_EQ(db.duckSkins[0]->sprite->name, "duck_classic");
+    EXPECT_EQ(db.ballSkins[0]->sprite->name, "ball_beach");
+    EXPECT_EQ(db.ballSkins[0]->bounceSound->name, "bounce");
+    EXPECT_EQ(db.duckSkins[0]->instanceID(), 1000);  // the starters keep their usual handles
+    EXPECT_EQ(db.ballSkins[0]->instanceID(), 2000);
+    EXPECT_EQ(reg.duckList().duckSkins, std::vector<DuckObject*>{db.duckSkins[0]});
+    EXPECT_EQ(reg.ballList().ballSkins, std::vector<BallObject*>{db.ballSkins[0]});
+    EXPECT_EQ(reg.defaultDuck(), db.duckSkins[0]);
+    EXPECT_EQ(reg.mcGooseDuck(), db.duckSkins[0]);  // never null
+    EXPECT_EQ(reg.mcGooseBall(), db.ballSkins[0]);
+    EXPECT_EQ(db.GetDuckID.at(db.duckSkins[0]), 0);
+    EXPECT_FALSE(db.duckSkins[0]->skinNameJapanese.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCatalogueTest,
+    ::testing::Values(
+        BrokenCatalogue{"Missing", ""},
+        BrokenCatalogue{"NotJson", "{\"duckSkins\": ["},
+        BrokenCatalogue{"NotAnObject", "[1, 2, 3]"},
+        BrokenCatalogue{"NoBalls", shippedWith([](engine::Json& j) { j.erase("ballSkins"); })},
+        BrokenCatalogue{"EmptyDucks",
+                        shippedWith([](engine::Json& j) { j["duckSkins"] = engine::Json::array(); })},
+        BrokenCatalogue{"UnknownDefault",
+                        shippedWith([](engine::Json& j) { j["defaultDuckSkin"] = "duck_nope"; })},
+        BrokenCatalogue{"ListNamesMissingSkin",
+                        shippedWith([](engine::Json& j) { j["ballList"].push_back("ball_nope"); })},
+        BrokenCatalogue{"ListRepeats",
+                        shippedWith([](engine::Json& j) { j["duckList"].push_back("duck_pink"); })},
+        BrokenCatalogue{"RepeatedSkinName",
+                        shippedWith([](engine::Json& j) {
+                            j["duckSkins"][1]["skinName"] = j["duckSkins"][0]["skinName"];
+                        })},
+        BrokenCatalogue{"MisspeltMember",
+                        shippedWith([](engine::Json& j) { j["ballSkins"][2]["rolChance"] = 3; })},
+        BrokenCatalogue{"MissingTranslation",
+                        shippedWith([](engine::Json& j) {
+                            j["duckSkins"][4].erase("descriptionChinese");
+                        })},
+        BrokenCatalogue{"WrongType",
+                        shippedWith([](engine::Json& j) { j["ballSkins"][0]["pitchShift"] = 1; })},
+        BrokenCatalogue{"VolumeOutOfRange",
+                        shippedWith([](engine::Json& j) { j["ballSkins"][0]["bounceVolume"] = 4; })},
+        BrokenCatalogue{"EntryNotAnObject",
+                        shippedWith([](engine::Json& j) { j["duckSkins"][3] = "duck_pink"; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BallPrefabFactoryTest, FillsEveryBallSkinsTemplate) {
+    BallObject a, b;
+    a.skinName = "A";
+    b.skinName = "B";
+    DatabaseObject db;
+    db.ballSkins = {&a, &b};
+    std::vector<std::string> built;
+    db.setBallPrefabFactory([&](const BallObject& ball) -> engine::Template {
+        built.push_back(ball.skinName);
+        return [](engine::Scene& s) -> engine::GameObject& { return s.createObject("Ball"); };
+    });
+    EXPECT_EQ(built, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(a.ballPrefab);
+    EXPECT_TRUE(b.ballPrefab);
+}
+
+}  // namespace
+}  // namespace datatest

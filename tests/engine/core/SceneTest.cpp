@@ -1,0 +1,137 @@
+// Hook order, hidden objects, mid-frame creation and end-of-frame removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Probe : engine::Component {
+    std::string id;
+    explicit Probe(std::string i) : id(std::move(i)) {}
+    void awake() override { g_log.push_back(id + ".awake"); }
+    void start() override { g_log.push_back(id + ".start"); }
+    void update() override { g_log.push_back(id + ".update"); }
+    void onDestroy() override { g_log.push_back(id + ".destroy"); }
+};
+struct Early : Probe {
+    using Probe::Probe;
+};
+
+void frame(Scene& s) {
+    s.update(1.f / 60.f);
+    s.endFrame();
+}
+}  // namespace
+
+TEST(Scene, CreationHooksAllRunBeforeAnySceneStartInTheSceneOrder) {
+    g_log.clear();
+    Scene s("T");
+    s.setOrder<Early>(-1);
+    s.begin([](Scene& sc) {
+        sc.createObject("a").addComponent<Probe>("a");
+        sc.createObject("b").addComponent<Early>("b");
+    });
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.awake", "a.awake", "b.start", "a.start"}));
+}
+
+TEST(Scene, HiddenObjectWakesAndStartsWhenFirstShown) {
+    g_log.clear();
+    Scene s("T");
+    GameObject* hidden = nullptr;
+    s.begin([&](Scene& sc) {
+        hidden = &sc.createObject("h");
+        hidden->setShown(false);
+        hidden->addComponent<Probe>("h");
+    });
+    frame(s);
+    EXPECT_TRUE(g_log.empty());
+    hidden->setShown(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"h.awake"}));
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"h.awake", "h.start", "h.update"}));
+}
+
+TEST(Scene, ObjectMadeMidFrameWakesAtOnceAndStartsBeforeTheNextFrame) {
+    g_log.clear();
+    Scene s("T");
+    struct Maker : engine::Component {
+        bool made = false;
+        void update() override {
+            if (made) return;
+            made = true;
+            auto& o = scene().instantiate(
+                [](Scene& sc) -> GameObject& {
+                    auto& r = sc.createObject("child");
+                    r.addComponent<Probe>("c");
+                    return r;
+                },
+                {1, 2, 0});
+            g_log.push_back("made");
+            o.getComponent<Probe>()->id = "c2";  // the creator sets fields before start
+        }
+    };
+    s.begin([](Scene& sc) { sc.createObject("m").addComponent<Maker>(); });
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "made"}));
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "made", "c2.start", "c2.update"}));
+}
+
+TEST(Scene, RemovalWaitsForTheEndOfTheFrame) {
+    g_log.clear();
+    Scene s("T");
+    GameObject* doomed = nullptr;
+    s.begin([&](Scene& sc) {
+        doomed = &sc.createObject("d");
+        doomed->label = "Ball";
+        doomed->addComponent<Probe>("d");
+        sc.createObject("kid", doomed).addComponent<Probe>("k");
+    });
+    g_log.clear();
+    s.remove(*doomed);
+    s.update(1.f / 60.f);
+    EXPECT_EQ(s.findAllWithLabel("Ball").size(), 0u) << "marked objects are not found";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"d.update", "k.update"}));
+    s.endFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"d.update", "k.update", "d.destroy", "k.destroy"}));
+    EXPECT_EQ(s.findAny("d"), nullptr);
+    EXPECT_EQ(s.findAny("kid"), nullptr);
+}
+
+TEST(Scene, ReparentingKeepsTheWorldPosition) {
+    Scene s("T");
+    s.begin();
+    GameObject& parent = s.createObject("p");
+    parent.localPosition = {3, 4, 0};
+    parent.localScale = {2, 2};
+    parent.localRotation = 90;
+    GameObject& child = s.createObject("c");
+    child.localPosition = {1, 1, 0};
+    child.setParent(&parent, true);
+    EXPECT_NEAR(child.position().x, 1, 1e-5);
+    EXPECT_NEAR(child.position().y, 1, 1e-5);
+    parent.localPosition = {5, 4, 0};
+    EXPECT_NEAR(child.position().x, 3, 1e-5) << "children follow their parent";
+    EXPECT_EQ(child.path(), "p/c");
+}
+
+TEST(Scene, FindingByLabelSkipsHiddenWhileComponentSearchMayIncludeThem) {
+    Scene s("T");
+    s.begin([](Scene& sc) {
+        auto& a = sc.createObject("a");
+        a.label = "Gem";
+        a.addComponent<Probe>("a");
+        a.setShown(false);
+    });
+    EXPECT_EQ(s.findWithLabel("Gem"), nullptr);
+    EXPECT_TRUE(s.findComponents<Probe>().empty());
+    EXPECT_EQ(s.findComponents<Probe>(true).size(), 1u);
+}

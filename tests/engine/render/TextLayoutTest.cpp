@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+namespace {
+
+// Every code point one unit wide, so widths are character counts.
+float countChars(const std::string& s) {
+    float n = 0;
+    for (size_t i = 0; i < s.size(); ++n) nextCodepoint(s, i);
+    return n;
+}
+
+TEST(TextLayoutTest, BreaksLines) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one\ntwo\n\nthree", 0, {"one", "two", "", "three"}},
+        {"a long line of words", 0, {"a long line of words"}},
+        {"a long line of words", 9, {"a long", "line of", "words"}},
+        {"tiny\nand a long one", 6, {"tiny", "and a", "long", "one"}},
+        {"abcdefghij xy", 4, {"abcd", "efgh", "ij", "xy"}},  // over-wide word split
+        {"最高分游戏结束", 3, {"最高分", "游戏结", "束"}},   // any CJK boundary
+        {"スコア 最高", 4, {"スコア", "最高"}},
+        {"再来一次吧。好", 5, {"再来一次", "吧。好"}},  // 。never starts a line
+        {"「最高」分", 2, {"「最", "高」", "分"}},      // 「 never ends one
+        {"Score最高分", 6, {"Score最", "高分"}},
+        {"Prête à jouer", 6, {"Prête", "à", "jouer"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(breakLines(c.text, c.width, countChars), c.lines) << c.text << " in " << c.width;
+    }
+}
+
+TEST(TextLayoutTest, DecodesUtf8AndReplacesBadBytes) {
+    const std::string text = "aé最\xF0\x9F\x90\xA4\xff\xe6\x9c";
+    std::u32string got;
+    for (size_t i = 0; i < text.size();) got += nextCodepoint(text, i);
+    EXPECT_EQ(got, U"aé最\U0001F424\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace engine
