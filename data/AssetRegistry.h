@@ -22,7 +22,7 @@ class InventoryObject;
 namespace data {
 
 class AssetRegistry {
-public:
+  public:
     static constexpr int32_t kDatabaseHandle = 1;
     static constexpr int32_t kDuckListHandle = 2;
     static constexpr int32_t kBallListHandle = 3;
@@ -65,7 +65,7 @@ public:
     void finishCatalogue(DuckObject* defaultDuck, BallObject* defaultBall,
                          DuckObject* mcGooseDuck = nullptr, BallObject* mcGooseBall = nullptr);
 
-private:
+  private:
     void adopt(std::unique_ptr<DataAsset> asset, int32_t handle);
 
     std::vector<std::unique_ptr<DataAsset>> owned_;

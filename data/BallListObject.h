@@ -7,6 +7,6 @@
 class BallObject;
 
 class BallListObject : public data::DataAsset {
-public:
+  public:
     std::vector<BallObject*> ballSkins;  // owned by the asset registry
 };

@@ -10,7 +10,7 @@ struct AudioClip;
 }
 
 class BallObject : public ItemObject {
-public:
+  public:
     BallObject() { type = ItemType::Ball; }
 
     // The ball the spawner copies into the play scene; the play scene supplies it (see

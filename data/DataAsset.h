@@ -9,7 +9,7 @@ namespace data {
 class AssetRegistry;
 
 class DataAsset {
-public:
+  public:
     DataAsset() = default;
     // A copy is a different object, so it gets no handle of its own until registered.
     DataAsset(const DataAsset&) {}
@@ -19,7 +19,7 @@ public:
     // 0 while the asset is not registered.
     int32_t instanceID() const { return instanceID_; }
 
-private:
+  private:
     friend class AssetRegistry;
     int32_t instanceID_ = 0;
 };

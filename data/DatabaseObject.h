@@ -14,7 +14,7 @@ class DuckObject;
 class BallObject;
 
 class DatabaseObject : public data::DataAsset {
-public:
+  public:
     // Keys are skins by object identity. operator[] on a missing key would insert one, so read
     // them with find() or the helpers below.
     using IdMap = std::unordered_map<const ItemObject*, int32_t>;

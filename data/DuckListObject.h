@@ -7,6 +7,6 @@
 class DuckObject;
 
 class DuckListObject : public data::DataAsset {
-public:
+  public:
     std::vector<DuckObject*> duckSkins;  // owned by the asset registry
 };

@@ -3,6 +3,6 @@
 
 // A duck skin: the look of the player's duck.
 class DuckObject : public ItemObject {
-public:
+  public:
     DuckObject() { type = ItemType::Duck; }
 };

@@ -3,7 +3,7 @@
 #include "data/DataAsset.h"
 
 class GameInfoObject : public data::DataAsset {
-public:
+  public:
     bool mcGooseMode = false;     // on from McGoose's trigger until RevertMcGoose
     bool introHasPlayed = false;  // the menu's long intro has played in this run
 };

@@ -5,7 +5,7 @@
 class GameInfoObject;
 
 class IntroFlagReset : public engine::Component {
-public:
+  public:
     GameInfoObject* gameIntro = nullptr;  // scene-set
 
     void onApplicationQuit() override;

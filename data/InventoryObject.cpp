@@ -53,7 +53,8 @@ std::string keptName(const std::string& path) {
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string suffix = std::string("bad-") + stamp;
-    for (int n = 2; std::filesystem::exists(path + "." + suffix) && n < 1000; ++n)
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path + "." + suffix, ec) && n < 1000; ++n)
         suffix = std::string("bad-") + stamp + "-" + std::to_string(n);
     return suffix;
 }
@@ -62,15 +63,20 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// One log line, however much is wrong.
 std::string joined(const std::vector<std::string>& parts) {
+    constexpr size_t kShown = 20;
     std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
+    for (size_t i = 0; i < parts.size() && i < kShown; ++i) out += (i ? "; " : "") + parts[i];
+    if (parts.size() > kShown) out += "; and " + std::to_string(parts.size() - kShown) + " more";
     return out;
 }
 
 }  // namespace
 
-std::string InventoryObject::saveFilePath() { return engine::dataDir() + "/saveFile.json"; }
+std::string InventoryObject::saveFilePath() {
+    return engine::dataDir() + "/saveFile.json";
+}
 
 bool InventoryObject::AddDuckSkin(ItemObject* _skin, int32_t _amount) {
     return addSkin(unlockedDuckSkins, _skin, _amount, database, true);
@@ -102,7 +108,9 @@ bool InventoryObject::Save() {
     return engine::writeFileAtomic(saveFilePath(), text);
 }
 
-bool InventoryObject::CheckData() const { return engine::fileExists(saveFilePath()); }
+bool InventoryObject::CheckData() const {
+    return engine::fileExists(saveFilePath());
+}
 
 void InventoryObject::setUpNewPlayer() {
     equippedDuckSkin = defaultDuckSkin;

@@ -14,7 +14,7 @@ class BallObject;
 class DatabaseObject;
 
 class InventoryObject : public data::DataAsset {
-public:
+  public:
     // The wallet's cap; a save file beyond it is brought back to it.
     static constexpr int32_t kMaxGems = 99999;
 
@@ -71,7 +71,7 @@ public:
 
     static std::string saveFilePath();
 
-private:
+  private:
     void setUpNewPlayer();
 
     int32_t maxPlayerLevel_ = 20;

@@ -11,7 +11,7 @@ struct Sprite;
 }
 
 class ItemObject : public data::DataAsset {
-public:
+  public:
     ~ItemObject() override = 0;
 
     ItemType type = ItemType::Duck;  // set by the kind's constructor
@@ -29,7 +29,7 @@ public:
     int32_t rollChance = 10;  // weight in the capsule machine's draw
     std::string rarityText;   // one text for every language
 
-protected:
+  protected:
     ItemObject() = default;
     ItemObject(const ItemObject&) = default;
     ItemObject& operator=(const ItemObject&) = default;

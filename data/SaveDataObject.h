@@ -12,7 +12,7 @@ class GameInfoObject;
 class InventoryObject;
 
 class SaveDataObject : public engine::Component {
-public:
+  public:
     // Scene-set.
     InventoryObject* inventory = nullptr;
     DatabaseObject* database = nullptr;
@@ -30,6 +30,6 @@ public:
     // Back to the starter skins, McGoose mode off, saved.
     void RevertMcGoose();
 
-private:
+  private:
     void equipDefaults();
 };

@@ -16,15 +16,28 @@ using engine::Json;
 
 namespace {
 
-constexpr const char* kMembers[] = {
-    "unlockedDuckSkins", "unlockedBallSkins",     "gameCurrency",
-    "equippedDuckSkin",  "equippedBallSkinOne",   "equippedBallSkinTwo",
-    "defaultDuckSkin",   "defaultBallSkin",       "database",
-    "highScore",         "playTimeSeconds",       "playTimeMinutes",
-    "playTimeHours",     "deathCount",            "capsulePlayed",
-    "lifetimeGemsCollected", "playerLevel",       "currentExperiencePoints",
-    "lifetimeExperiencePoints", "sfxMute",        "musicMute",
-    "language"};
+constexpr const char* kMembers[] = {"unlockedDuckSkins",
+                                    "unlockedBallSkins",
+                                    "gameCurrency",
+                                    "equippedDuckSkin",
+                                    "equippedBallSkinOne",
+                                    "equippedBallSkinTwo",
+                                    "defaultDuckSkin",
+                                    "defaultBallSkin",
+                                    "database",
+                                    "highScore",
+                                    "playTimeSeconds",
+                                    "playTimeMinutes",
+                                    "playTimeHours",
+                                    "deathCount",
+                                    "capsulePlayed",
+                                    "lifetimeGemsCollected",
+                                    "playerLevel",
+                                    "currentExperiencePoints",
+                                    "lifetimeExperiencePoints",
+                                    "sfxMute",
+                                    "musicMute",
+                                    "language"};
 
 constexpr const char* kLanguages[] = {"English", "French", "Japanese", "Chinese"};
 
@@ -73,14 +86,14 @@ std::string shown(const Json& v) {
 }
 
 class Reader {
-public:
+  public:
     Reader(const Json& doc, InventoryObject& inv) : doc_(doc), inv_(inv) {}
 
     std::vector<std::string> run() {
         for (auto it = doc_.begin(); it != doc_.end(); ++it) {
             bool known = false;
             for (const char* m : kMembers) known = known || it.key() == m;
-            if (!known) problem("unknown member \"" + it.key() + "\" ignored");
+            if (!known) problem("unknown member " + shown(Json(it.key())) + " ignored");
         }
         integer("gameCurrency", inv_.gameCurrency, 0, InventoryObject::kMaxGems);
         ref("equippedDuckSkin", inv_.equippedDuckSkin);
@@ -109,7 +122,7 @@ public:
         return std::move(problems_);
     }
 
-private:
+  private:
     void problem(std::string text) { problems_.push_back(std::move(text)); }
 
     const Json* member(const char* name) const {
@@ -194,7 +207,8 @@ private:
         data::DataAsset* asset = *n >= std::numeric_limits<int32_t>::min() && *n <= kIntMax
                                      ? data::assets().find(static_cast<int32_t>(*n))
                                      : nullptr;
-        if (!asset) problem(where + " instanceID " + std::to_string(*n) + " names nothing, cleared");
+        if (!asset)
+            problem(where + " instanceID " + std::to_string(*n) + " names nothing, cleared");
         return asset;
     }
 
@@ -240,7 +254,7 @@ private:
             }
             for (auto it = s.begin(); it != s.end(); ++it)
                 if (it.key() != "ID" && it.key() != "skin" && it.key() != "amount")
-                    problem(where + " unknown member \"" + it.key() + "\" ignored");
+                    problem(where + " unknown member " + shown(Json(it.key())) + " ignored");
             if (s.contains("skin")) {
                 const auto named = handle(s["skin"], where + ".skin");
                 if (named && *named && *named != skin)
@@ -250,8 +264,8 @@ private:
             int64_t amount = 1;
             const auto a = s.contains("amount") ? wholeNumber(s["amount"]) : std::nullopt;
             if (!a || *a < 1) {
-                problem(where + " amount " + (s.contains("amount") ? shown(s["amount"]) : "missing") +
-                        ", set to 1");
+                problem(where + " amount " +
+                        (s.contains("amount") ? shown(s["amount"]) : "missing") + ", set to 1");
             } else {
                 amount = *a > kIntMax ? kIntMax : *a;
             }

@@ -10,7 +10,7 @@
 class InventoryObject;
 
 class SaveDocument {
-public:
+  public:
     // Members in the inventory's field order; references as {"instanceID": handle}, 0 = none.
     static engine::Json write(const InventoryObject& inventory);
     // Overwrites the fields the document names; the rest keep their values. `doc` must be an

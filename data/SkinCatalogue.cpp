@@ -195,6 +195,10 @@ void load(AssetRegistry& registry, const std::string& path) {
 }  // namespace
 
 bool loadSkinCatalogue(AssetRegistry& registry, const std::string& path) {
+    if (!registry.database().duckSkins.empty() || !registry.database().ballSkins.empty()) {
+        engine::logLine("skin catalogue " + path + " not loaded: the registry already has one");
+        return false;
+    }
     try {
         load(registry, path);
         return true;
@@ -216,7 +220,8 @@ void loadBuiltInCatalogue(AssetRegistry& registry) {
     duck->skinNameFrench = "Canard classique";
     duck->descriptionFrench = "Jaune soleil et prêt à sautiller. Chaque mare en a besoin.";
     duck->skinNameJapanese = "クラシックダック";
-    duck->descriptionJapanese = "おひさま色で、いつでも跳ねる準備ばっちり。どの池にも欠かせない一羽。";
+    duck->descriptionJapanese =
+        "おひさま色で、いつでも跳ねる準備ばっちり。どの池にも欠かせない一羽。";
     duck->skinNameChinese = "经典小鸭";
     duck->descriptionChinese = "阳光般的黄色，随时准备蹦跳。每个池塘都少不了它。";
     duck->rarityText = "Common";

@@ -7,9 +7,9 @@ namespace data {
 
 class AssetRegistry;
 
-// Fills an empty registry from the file. A missing or broken file is taken as a whole or not
-// at all (skipping one entry would shift every later ID): on any fault it logs one line, loads
-// the built-in catalogue and returns false.
+// Fills a registry that has no skins yet. The file is taken whole or not at all (skipping one
+// entry would shift every later ID): on any fault it logs one line, loads the built-in
+// catalogue and returns false.
 bool loadSkinCatalogue(AssetRegistry& registry, const std::string& path);
 // The two starter skins only, in both lists.
 void loadBuiltInCatalogue(AssetRegistry& registry);

@@ -5,7 +5,7 @@
 class ItemObject;
 
 class SkinSlot {
-public:
+  public:
     SkinSlot() = default;
     SkinSlot(int32_t _id, ItemObject* _skin, int32_t _amount)
         : ID(_id), skin(_skin), amount(_amount) {}

@@ -1,34 +1,41 @@
-// "PP_Panic": the play field. Every scene-set value of the play scene lives here.
+// "PP_Panic": the play field. Every scene-set value of the play scene lives here; the
+// interface is assembled in PlayInterface.cpp, the templates in PlayTemplates.cpp.
 #include "data/AssetRegistry.h"
-#include "data/BallObject.h"
 #include "data/DatabaseObject.h"
+#include "data/GameInfoObject.h"
+#include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
+#include "effects/CameraProjectionSizeAdjuster.h"
+#include "effects/Panner.h"
+#include "effects/SleepDisabler.h"
+#include "effects/Spin.h"
+#include "effects/cameraResolution.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "menu/SoundController.h"
+#include "play/CollectableSpawnerNew.h"
 #include "play/DuckExtras.h"
 #include "play/DuckTapControl.h"
-#include "data/InventoryObject.h"
-#include "engine/core/Behaviour.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
-#include "play/ballMovement.h"
+#include "play/MusicSwitcher.h"
 #include "play/ballSpawner.h"
-#include "play/ballSpin.h"
 #include "play/difficulty.h"
 #include "play/gameOver.h"
 #include "play/location.h"
 #include "play/locationSpawner.h"
 #include "play/scoreHandler.h"
+#include "scenes/PlayScene.h"
+#include "scenes/PlayTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "services/PlayGamesServices.h"
+#include "services/ServicesManager.h"
 
 using engine::Clip;
 using engine::Ease;
 using engine::GameObject;
 using engine::Prop;
 using engine::Scene;
-using engine::Vec2;
-using engine::Vec3;
+using namespace play_templates;
 
 namespace {
 
@@ -36,12 +43,8 @@ constexpr float kFloorY = -10.f;
 constexpr int kLocations = 5;
 constexpr float kRowStart = -7.528126f;
 
-// Physics categories: balls meet the floor and the duck, never each other.
-constexpr uint16_t kFloorBit = 0x0001, kBallBit = 0x0002, kDuckBit = 0x0004;
-
-float locationX(int i) {  // 0-based, as the row builder places them
-    const float e = kRowStart;
-    return e * (1.f - 2.f * static_cast<float>(i + 1) / static_cast<float>(kLocations + 1));
+float locationX(int i) {  // 0-based, where the row builder will place location i
+    return kRowStart * (1.f - 2.f * static_cast<float>(i + 1) / static_cast<float>(kLocations + 1));
 }
 
 // A ring that spreads and fades where a ball lands.
@@ -76,66 +79,21 @@ engine::Animator& addPadBounce(GameObject& o) {
     return anim;
 }
 
-// Ball templates: one physics body, a collider that lands on the floor and touches the duck.
-engine::Template ballTemplate(bool second) {
-    return [second](Scene& s) -> GameObject& {
-        GameObject& ball = kit::object(s, second ? "Ball Two" : "Ball One", nullptr, {}, "Ball");
-        auto& body = ball.addComponent<engine::RigidBody>();
-        body.gravityScale = 1;
-        body.mass = 1;
-        body.continuousCollision = true;
-        body.freezeRotation = true;
-        auto& box = ball.addComponent<engine::BoxCollider>();
-        box.size = {1.3f, 1.3f};
-        box.category = kBallBit;
-        box.mask = kFloorBit | kDuckBit;
-        ball.addComponent<engine::AudioSource>();
-        auto& m = ball.addComponent<ballMovement>();
-        if (!second) {
-            // The first ball mixes aimed, near-miss and random bounces.
-            m.randomiseBall = true;
-            m.chancesToAccuratelyTargetPlayer = 1;
-            m.chancesToLooselyTargetPlayer = 1;
-            m.chancesToRandomlyBounce = 2;
-            m.startFallSpeed = 30, m.endFallSpeed = 55;
-            m.startBounceHeight = 15, m.endBounceHeight = 13;
-            m.startBounceSmoothTime = 0.32f, m.endBounceSmoothTime = 0.22f;
-            m.startBallTravelSmoothTime = 0.75f, m.endBallTravelSmoothTime = 0.45f;
-        } else {
-            // The second ball lands beside the duck, hemming it in without aiming at it.
-            m.ballCanTrackPlayer = true;
-            m.ballHasAChanceToMiss = true;
-            m.startFallSpeed = 25, m.endFallSpeed = 45;
-            m.startBounceHeight = 12, m.endBounceHeight = 11;
-            m.startBounceSmoothTime = 0.35f, m.endBounceSmoothTime = 0.25f;
-            m.startBallTravelSmoothTime = 0.9f, m.endBallTravelSmoothTime = 0.6f;
-        }
-        m.minimumBouncePitch = 0.85f;
-        m.maximumBouncePitch = 1.2f;
-        return ball;
-    };
+// A gentle idle sway for reeds and such; paused while the game-over screen is up.
+engine::Animator& addSway(GameObject& o, float degrees, float seconds) {
+    auto& anim = o.addComponent<engine::Animator>();
+    anim.addClip(Clip{"Sway",
+                      seconds,
+                      true,
+                      {{nullptr, Prop::Rotation,
+                        {{0, -degrees}, {seconds / 2, degrees, Ease::InOut}, {seconds, -degrees, Ease::InOut}}}},
+                      {}});
+    return anim;
 }
 
-// The picture of a ball skin: hung under the ball, turning as it travels.
-engine::Template ballSkinTemplate(const BallObject& skin) {
-    const engine::Sprite* look = skin.sprite;
-    return [look](Scene& s) -> GameObject& {
-        GameObject& o = kit::object(s, "Ball Skin");
-        auto& r = o.addComponent<engine::SpriteRenderer>();
-        r.sprite = look;
-        r.sortingLayer = kit::Balls;
-        auto& spin = o.addComponent<ballSpin>();
-        spin.minimumSpinSpeed = 140;
-        spin.maximumSpinSpeed = 320;
-        return o;
-    };
-}
-
-void buildScenery(Scene& s) {
-    GameObject& sky = kit::object(s, "Sky");
-    kit::sprite(sky, "sky", kit::Sky);
-    GameObject& pond = kit::object(s, "Pond", nullptr, {0, -16.f + 640.f / 60.f / 2.f});
-    kit::sprite(pond, "pond_floor", kit::Pond);
+engine::AudioSource& sfx(Scene& s, GameObject* parent, const std::string& name,
+                         const std::string& clip, float volume) {
+    return kit::sound(kit::object(s, name, parent, {}, "SFX"), clip, volume);
 }
 
 }  // namespace
@@ -143,33 +101,71 @@ void buildScenery(Scene& s) {
 void buildPlayScene(Scene& s) {
     data::AssetRegistry& assets = data::assets();
     InventoryObject* inventory = &assets.inventory();
-    assets.database().setBallPrefabFactory(ballSkinTemplate);
+    assets.database().setBallPrefabFactory(ballSkin);
+    PlayRefs refs;
+    refs.inventory = inventory;
 
     GameObject& saveData = kit::object(s, "Save Data");
-    saveData.addComponent<SaveDataObject>().useRunAssets();
-    GameObject& sound = kit::object(s, "Sound Controller");
-    auto& soundController = sound.addComponent<SoundController>();
-    soundController.inventory = inventory;
+    refs.saveData = &saveData.addComponent<SaveDataObject>().useRunAssets();
+    GameObject& services = kit::object(s, "Services");
+    services.addComponent<ServicesManager>();
+    services.addComponent<PlayGamesServices>();
 
+    // Camera: a 9:16 view of the field, widened if a narrow screen would cut the spawn points.
     GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
     auto& camera = cam.addComponent<engine::Camera>();
     camera.orthographicSize = 16;
     camera.background = engine::Color::hex(0xbfe6fb);
+    cam.addComponent<cameraResolution>();
+    cam.addComponent<SleepDisabler>();
+    GameObject& edge = kit::object(s, "Camera Edge Marker", nullptr, {locationX(kLocations - 1) + 2.5f + 0.9f, kFloorY});
+    auto& fit = cam.addComponent<CameraProjectionSizeAdjuster>();
+    fit.bounceLocation = &edge;
+    fit.paddingBeforeCameraAdjust = 0;
 
-    buildScenery(s);
+    // Scenery.
+    kit::sprite(kit::object(s, "Sky"), "sky", kit::Sky);
+    GameObject& clouds = kit::object(s, "Clouds", nullptr, {0, 0});
+    auto& panner = clouds.addComponent<Panner>();
+    panner.panSpeed = 0.5f;
+    const struct { const char* sprite; float x, y; } cloudSpots[] = {
+        {"cloud1", -6, 11}, {"cloud2", 3, 7.5f}, {"cloud3", 11, 12.5f}, {"cloud2", 19, 9}};
+    for (const auto& c : cloudSpots)
+        kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
+    GameObject& windmill = kit::object(s, "Windmill", nullptr, {6.2f, -3.4f});
+    kit::sprite(windmill, "windmill_tower", kit::Far, 1).size = {2.1f, 4.2f};
+    GameObject& blades = kit::object(s, "Windmill Blades", &windmill, {-0.0f, 1.36f});
+    kit::sprite(blades, "windmill_blades", kit::Far, 2).size = {3.4f, 3.4f};
+    auto& spin = blades.addComponent<Spin>();
+    spin.spinSpeed = 45;
+    GameObject& pond = kit::object(s, "Pond", nullptr, {0, -16.f + 640.f / 60.f / 2.f});
+    kit::sprite(pond, "pond_floor", kit::Pond);
+    std::vector<engine::Animator*> stopOnGameOver;
+    const struct { float x, y, sway; } reedSpots[] = {{-8.2f, -12.8f, 3}, {8.3f, -12.6f, 4}};
+    for (const auto& r : reedSpots) {
+        GameObject& reeds = kit::object(s, "Reeds", nullptr, {r.x, r.y});
+        kit::sprite(reeds, "reeds", kit::Front);
+        stopOnGameOver.push_back(&addSway(reeds, r.sway, 3.2f));
+    }
 
     // The floor: balls collide with its top, which is the height of the bounce row.
     GameObject& floor = kit::object(s, "Floor", nullptr, {0, kFloorY - 1.f}, "Floor");
     auto& floorBox = floor.addComponent<engine::BoxCollider>();
     floorBox.size = {40, 2};
     floorBox.category = kFloorBit;
+    // Collectables that miss the duck leave the scene here, out of sight below the pads.
+    GameObject& barrier = kit::object(s, "Destroy Barrier", nullptr, {0, -17.5f}, "Destroy Barrier");
+    auto& barrierBox = barrier.addComponent<engine::BoxCollider>();
+    barrierBox.size = {40, 2};
+    barrierBox.isTrigger = true;
+    barrierBox.category = kBarrierBit;
 
-    GameObject& row = kit::object(s, "Bounce Location Spawner", nullptr, {0, kFloorY},
-                                  "Bounce Location Spawner");
-    auto& spawner = row.addComponent<locationSpawner>();
-    spawner.locationNumber = kLocations;
-    spawner.startXPosition = kRowStart;
-    spawner.locationPrefab = [](Scene& sc) -> GameObject& {
+    GameObject& rowObj = kit::object(s, "Bounce Location Spawner", nullptr, {0, kFloorY},
+                                     "Bounce Location Spawner");
+    auto& row = rowObj.addComponent<locationSpawner>();
+    row.locationNumber = kLocations;
+    row.startXPosition = kRowStart;
+    row.locationPrefab = [](Scene& sc) -> GameObject& {
         GameObject& l = sc.createObject("Bounce Location");
         l.addComponent<location>().colour = engine::Color::hex(0x33cc66);
         return l;
@@ -188,6 +184,7 @@ void buildPlayScene(Scene& s) {
         ripples[i].push_back(&addRipple(ring));
     }
 
+    // The duck.
     GameObject& duck = kit::object(s, "Duck", nullptr, {0, kFloorY + 1.15f}, "Duck");
     kit::sprite(duck, "duck_classic", kit::Duck);
     auto& duckBox = duck.addComponent<engine::BoxCollider>();
@@ -197,34 +194,62 @@ void buildPlayScene(Scene& s) {
     duck.addComponent<SetDuckSkin>().inventory = inventory;
     duck.addComponent<DuckFlags>();
     auto& control = duck.addComponent<DuckTapControl>();
-    control.locSpawn = &spawner;
+    control.locSpawn = &row;
     control.timeTakenToMove = 0.12f;
-    control.moveSfx = &kit::sound(kit::object(s, "Step Sound", &duck), "duck_step", 0.6f);
+    control.moveSfx = &sfx(s, &duck, "Step Sound", "duck_step", 0.6f);
     GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f});
     kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
+    refs.duckControl = &control;
 
+    // The game handler: score, difficulty and the game's end.
     GameObject& handler = kit::object(s, "Game Handler", nullptr, {}, "Game Handler");
     auto& score = handler.addComponent<scoreHandler>();
     score.inventory = inventory;
     score.scoreRequiredForSecondBall = 10;
-    GameObject& pre = kit::object(s, "Pre Whistle", &handler);
-    score.preWhistle = &kit::sound(pre, "whistle_pre", 0.7f);
-    GameObject& spawnW = kit::object(s, "Spawn Whistle", &handler);
-    score.spawnWhistle = &kit::sound(spawnW, "whistle_spawn", 0.8f);
+    score.preWhistle = &sfx(s, &handler, "Pre Whistle", "whistle_pre", 0.7f);
+    score.spawnWhistle = &sfx(s, &handler, "Spawn Whistle", "whistle_spawn", 0.8f);
     auto& diff = handler.addComponent<difficulty>();
     diff.scoreForBallMaxDifficulty = 60;
     diff.scoreForGemMaxDifficulty = 60;
     diff.scoreForKillerMaxDifficulty = 80;
     auto& ender = handler.addComponent<gameOver>();
     control.gameOverScript = &ender;
+    refs.score = &score;
+    refs.ender = &ender;
 
+    // Sound settings: every source labelled "Music" or "SFX" registers when it wakes.
+    GameObject& soundObj = kit::object(s, "Sound Controller");
+    auto& sound = soundObj.addComponent<SoundController>();
+    sound.inventory = inventory;
+    refs.sound = &sound;
+
+    // Music: the two play songs run together; the hard one fades in at its score.
+    GameObject& musicRoot = kit::object(s, "Music");
+    GameObject& song = kit::object(s, "Play Song", &musicRoot, {}, "Music");
+    auto& songSource = kit::sound(song, "song_play", 0.55f, true);
+    song.addComponent<GameBackgroundMusic>();
+    GameObject& hard = kit::object(s, "Hard Song", &musicRoot, {}, "Music");
+    auto& hardSource = kit::sound(hard, "song_hard", 0.55f, true);
+    hard.addComponent<GameBackgroundMusic>();
+    auto& switcher = musicRoot.addComponent<MusicSwitcher>();
+    switcher.originalSong = &songSource;
+    switcher.hardSong = &hardSource;
+    switcher.score = &score;
+    switcher.scoreTilSongShift = 30;
+    switcher.blendTime = 1.5f;
+    GameObject& overSong = kit::object(s, "Game Over Song", &musicRoot, {}, "Music");
+    kit::sound(overSong, "song_gameover", 0.5f, true);
+    refs.music = &songSource;
+    refs.hardMusic = &hardSource;
+
+    // Balls.
     GameObject& ballsRoot = kit::object(s, "Ball Spawner", nullptr, {}, "Ball Spawner");
     auto& balls = ballsRoot.addComponent<ballSpawner>();
     balls.inventory = inventory;
-    balls.soundController = &soundController;
-    balls.ballOneType = ballTemplate(false);
-    balls.ballTwoType = ballTemplate(true);
+    balls.soundController = &sound;
+    balls.ballOneType = ball(false);
+    balls.ballTwoType = ball(true);
     balls.ballSpawnLocationDistance = 2.5f;
     balls.spawnDelay = 1.5f;
     balls.useRippleOnBounce = true;
@@ -233,37 +258,45 @@ void buildPlayScene(Scene& s) {
     balls.positionThreeAnimators = ripples[2];
     balls.positionFourAnimators = ripples[3];
     balls.positionFiveAnimators = ripples[4];
+    refs.balls = &balls;
 
-    // Interface.
-    GameObject& canvas = kit::object(s, "Canvas");
-    canvas.addComponent<engine::Canvas>();
-    GameObject& scoreLabel = kit::object(s, "Score Text", &canvas, {0, 700}, "Score");
-    auto& st = kit::text(scoreLabel, "0", 220, {900, 260});
-    st.shadow = engine::Color::hex(0x3b2a2a, 0.55f);
-    st.shadowOffset = {0, -10};
-    GameObject& best = kit::object(s, "Best", &canvas, {0, 540});
-    kit::image(kit::object(s, "Trophy", &best, {-50, 0}), "icon_trophy", {80, 80});
-    GameObject& hs = kit::object(s, "High Score Text", &best, {135, 0}, "High Score");
-    auto& ht = kit::text(hs, "0", 72, {260, 100});
-    ht.hAlign = engine::HAlign::Left;
-    ht.shadow = engine::Color::hex(0x3b2a2a, 0.45f);
+    // Gems and killers.
+    GameObject& dropper = kit::object(s, "Collectable Spawner");
+    auto& drops = dropper.addComponent<CollectableSpawnerNew>();
+    drops.gemCollectable = gem(inventory);
+    drops.gemPickupSfx = &sfx(s, &dropper, "Gem Pickup", "gem_pickup", 0.8f);
+    drops.killerCollectables = killers();
+    drops.minKillersBeforeGem = 2;
+    drops.maxKillersBeforeGem = 4;
+    drops.scoreBeforeCollectableSpawns = 4;
+    drops.lowDifficultyMinSecondsBetweenSpawn = 2.6f;
+    drops.lowDifficultyMaxSecondsBetweenSpawn = 4.2f;
+    drops.maxDifficultyMinSecondsBetweenSpawn = 1.2f;
+    drops.maxDifficultyMaxSecondsBetweenSpawn = 2.2f;
+    drops.difficultyScript = &diff;
+    drops.locSpawner = &row;
+    drops.score = &score;
+    refs.drops = &drops;
 
-    // The two tap controls: the left and right halves of the lower screen.
-    for (int side = 0; side < 2; ++side) {
-        const bool right = side == 1;
-        GameObject& zone = kit::object(s, right ? "Right Control" : "Left Control", &canvas,
-                                       {right ? 270.f : -270.f, -560});
-        auto& zoneImage = kit::image(zone, "tap_zone", {540, 800}, true);
-        zoneImage.color.a = 0.0f;  // invisible: the whole half is the control
-        auto& b = zone.addComponent<engine::Button>();
-        b.onPress.push_back([&control, right] { right ? control.MoveRight() : control.MoveLeft(); });
-    }
+    ender.inventory = inventory;
+    ender.duckTapControl = &control;
+    ender.gameOverMusicGameObject = &overSong;
+    ender.musicSwitch = &switcher;
+    ender.deathSound = &sfx(s, &handler, "Death Sound", "death", 0.9f);
+    ender.soundController = &sound;
+    ender.collectableSpawn = &drops;
+    ender.saveDataOb = refs.saveData;
+    ender.ballSpawn = &balls;
+    ender.score = &score;
+    ender.animatorsToStopOnGameOver = stopOnGameOver;
+    ender.cloudPanner = &panner;
+    ender.windmillSpinner = &spin;
+    ender.gameInfo = &assets.gameInfo();
 
-    // Until the game intro exists the first ball is asked for as the scene starts.
-    auto& first = handler.addComponent<engine::Behaviour>();
-    first.onStart = [&balls] { balls.ballNumber = 1; };
+    buildPlayInterface(s, refs);
 
-    // The row must exist before the ball spawner reads its ends.
+    // The record is loaded first, then the row is built before anything reads it.
     s.setOrder<SaveDataObject>(-200);
     s.setOrder<locationSpawner>(-100);
+    s.setOrder<SoundController>(-50);
 }

@@ -73,3 +73,24 @@ inline engine::Button& button(engine::GameObject& o, const std::string& family, 
 }
 
 }  // namespace kit
+
+namespace kit {
+
+// Alpha clips on an object's picture or text: `out` fades it away, `in` brings it back.
+inline engine::Animator& alphaFader(engine::GameObject& o, const std::string& out,
+                                    const std::string& in, float seconds, float shown = 1.f) {
+    using engine::Clip;
+    using engine::Prop;
+    auto& a = o.addComponent<engine::Animator>();
+    a.addClip(Clip{"Shown", 0, false, {}, {}});
+    a.addClip(Clip{out, seconds, false, {{nullptr, Prop::Alpha, {{0, shown}, {seconds, 0}}}}, {}});
+    a.addClip(Clip{in, seconds, false, {{nullptr, Prop::Alpha, {{0, 0}, {seconds, shown}}}}, {}});
+    a.addTrigger(out, out);
+    a.addTrigger(in, in);
+    return a;
+}
+
+// Presses and releases answer with a click, as every button in the game does.
+void buttonSounds(engine::Button& b, engine::Scene& s);
+
+}  // namespace kit

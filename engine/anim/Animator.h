@@ -16,7 +16,7 @@ class GameObject;
 enum class Ease { Linear, In, Out, InOut, BackOut, Step };
 enum class Prop { PosX, PosY, ScaleX, ScaleY, Scale, Rotation, Alpha, Red, Green, Blue, Shown };
 
-struct Key {
+struct Keyframe {
     float time;   // seconds into the clip
     float value;  // for Shown: 0 hidden, 1 shown
     Ease ease = Ease::Linear;  // easing of the segment that ends at this key
@@ -25,7 +25,7 @@ struct Key {
 struct Track {
     GameObject* target = nullptr;  // null: the animator's own object
     Prop prop;
-    std::vector<Key> keys;
+    std::vector<Keyframe> keys;
 };
 
 struct Clip {

@@ -43,6 +43,15 @@ GameObject& Scene::instantiate(const Template& t, Vec3 position, float rotation,
     return root;
 }
 
+GameObject& Scene::instantiateLocal(const Template& t, GameObject& parent) {
+    ++buildDepth_;
+    GameObject& root = t(*this);
+    root.setParent(&parent, false);
+    --buildDepth_;
+    if (buildDepth_ == 0) flushAwake(false);
+    return root;
+}
+
 void Scene::remove(GameObject& object) {
     if (object.removed_) return;
     object.removed_ = true;

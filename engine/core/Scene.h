@@ -38,6 +38,9 @@ public:
     // position). Creation hooks run before this returns; scene-start hooks before next frame.
     GameObject& instantiate(const Template& t, Vec3 position, float rotation = 0,
                             GameObject* parent = nullptr);
+    // Builds the template under `parent`, keeping the template root's own position, rotation
+    // and scale as local values: the template sets its offset from the parent.
+    GameObject& instantiateLocal(const Template& t, GameObject& parent);
     // Marks the object and everything below it; it goes at the end of the frame.
     void remove(GameObject& object);
 

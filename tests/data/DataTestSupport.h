@@ -20,15 +20,14 @@ namespace datatest {
 namespace fs = std::filesystem;
 
 class DataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "pp-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         engine::setDataDirOverride(dir);
-        previousSink = engine::setLogSink([this](std::string_view line) {
-            log.emplace_back(line);
-        });
+        previousSink =
+            engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
         data::resetAssets();
         data::assets();  // load the catalogue now, so its log lines are not the test's
         log.clear();

@@ -11,7 +11,7 @@ namespace datatest {
 namespace {
 
 class InventoryObjectTest : public DataTest {
-protected:
+  protected:
     DuckObject* duck(int id) const { return data::assets().database().duckSkins.at(id); }
     BallObject* ball(int id) const { return data::assets().database().ballSkins.at(id); }
 };

@@ -9,16 +9,21 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Json.h"
 #include "tests/data/DataTestSupport.h"
 
 namespace datatest {
 namespace {
 
-DuckObject* duck(int id) { return data::assets().database().duckSkins.at(id); }
-BallObject* ball(int id) { return data::assets().database().ballSkins.at(id); }
+DuckObject* duck(int id) {
+    return data::assets().database().duckSkins.at(id);
+}
+BallObject* ball(int id) {
+    return data::assets().database().ballSkins.at(id);
+}
 
 class SaveDataObjectTest : public DataTest {
-protected:
+  protected:
     // Starts a one-object scene holding a SaveDataObject wired to the run's assets.
     SaveDataObject& startScene() {
         scene = std::make_unique<engine::Scene>("T");
@@ -104,49 +109,52 @@ TEST_P(SaveDataRepairTest, WhatDidNotComeBackIsFilledIn) {
     GetParam().check(inventory());
 }
 
-void setNone(engine::Json& doc, const char* member) { doc[member]["instanceID"] = 0; }
+void setNone(engine::Json& doc, const char* member) {
+    doc[member]["instanceID"] = 0;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDataRepairTest,
-    ::testing::Values(
-        Repair{"EmptyLists",
-               [](engine::Json& d) {
-                   d["unlockedDuckSkins"] = engine::Json::array();
-                   d["unlockedBallSkins"] = engine::Json::array();
-               },
-               [](const InventoryObject& i) {
-                   ASSERT_EQ(i.unlockedDuckSkins.size(), 1u);
-                   ASSERT_EQ(i.unlockedBallSkins.size(), 1u);
-                   EXPECT_EQ(i.unlockedDuckSkins[0].skin, duck(0));
-                   EXPECT_EQ(i.unlockedBallSkins[0].skin, ball(0));
-                   EXPECT_EQ(i.unlockedBallSkins[0].amount, 1);
-                   EXPECT_EQ(i.equippedDuckSkin, duck(5));  // still equipped, though not owned
-               }},
-        Repair{"OneBallFieldNone", [](engine::Json& d) { setNone(d, "equippedBallSkinTwo"); },
-               [](const InventoryObject& i) {
-                   EXPECT_EQ(i.equippedBallSkinOne, ball(0));
-                   EXPECT_EQ(i.equippedBallSkinTwo, ball(0));
-                   EXPECT_EQ(i.equippedDuckSkin, duck(5));
-                   EXPECT_EQ(i.unlockedBallSkins.size(), 2u);
-               }},
-        Repair{"NoDuck", [](engine::Json& d) { setNone(d, "equippedDuckSkin"); },
-               [](const InventoryObject& i) {
-                   EXPECT_EQ(i.equippedDuckSkin, duck(0));
-                   EXPECT_EQ(i.equippedBallSkinOne, ball(3));
-               }},
-        Repair{"NoCatalogueOrDefaults",
-               [](engine::Json& d) {
-                   setNone(d, "database");
-                   setNone(d, "defaultDuckSkin");
-                   setNone(d, "defaultBallSkin");
-               },
-               [](const InventoryObject& i) {
-                   EXPECT_EQ(i.database, &data::assets().database());
-                   EXPECT_EQ(i.defaultDuckSkin, duck(0));
-                   EXPECT_EQ(i.defaultBallSkin, ball(0));
-                   ASSERT_EQ(i.unlockedDuckSkins.size(), 2u);
-                   EXPECT_EQ(i.unlockedDuckSkins[1].skin, duck(5));
-               }}),
+    ::testing::Values(Repair{"EmptyLists",
+                             [](engine::Json& d) {
+                                 d["unlockedDuckSkins"] = engine::Json::array();
+                                 d["unlockedBallSkins"] = engine::Json::array();
+                             },
+                             [](const InventoryObject& i) {
+                                 ASSERT_EQ(i.unlockedDuckSkins.size(), 1u);
+                                 ASSERT_EQ(i.unlockedBallSkins.size(), 1u);
+                                 EXPECT_EQ(i.unlockedDuckSkins[0].skin, duck(0));
+                                 EXPECT_EQ(i.unlockedBallSkins[0].skin, ball(0));
+                                 EXPECT_EQ(i.unlockedBallSkins[0].amount, 1);
+                                 EXPECT_EQ(i.equippedDuckSkin,
+                                           duck(5));  // still equipped, though not owned
+                             }},
+                      Repair{"OneBallFieldNone",
+                             [](engine::Json& d) { setNone(d, "equippedBallSkinTwo"); },
+                             [](const InventoryObject& i) {
+                                 EXPECT_EQ(i.equippedBallSkinOne, ball(0));
+                                 EXPECT_EQ(i.equippedBallSkinTwo, ball(0));
+                                 EXPECT_EQ(i.equippedDuckSkin, duck(5));
+                                 EXPECT_EQ(i.unlockedBallSkins.size(), 2u);
+                             }},
+                      Repair{"NoDuck", [](engine::Json& d) { setNone(d, "equippedDuckSkin"); },
+                             [](const InventoryObject& i) {
+                                 EXPECT_EQ(i.equippedDuckSkin, duck(0));
+                                 EXPECT_EQ(i.equippedBallSkinOne, ball(3));
+                             }},
+                      Repair{"NoCatalogueOrDefaults",
+                             [](engine::Json& d) {
+                                 setNone(d, "database");
+                                 setNone(d, "defaultDuckSkin");
+                                 setNone(d, "defaultBallSkin");
+                             },
+                             [](const InventoryObject& i) {
+                                 EXPECT_EQ(i.database, &data::assets().database());
+                                 EXPECT_EQ(i.defaultDuckSkin, duck(0));
+                                 EXPECT_EQ(i.defaultBallSkin, ball(0));
+                                 ASSERT_EQ(i.unlockedDuckSkins.size(), 2u);
+                                 EXPECT_EQ(i.unlockedDuckSkins[1].skin, duck(5));
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDataObjectTest, RevertMcGooseSavesTheStarterSkins) {

@@ -19,27 +19,34 @@ namespace {
 
 using engine::Json;
 
-DuckObject* duck(int id) { return data::assets().database().duckSkins.at(id); }
-BallObject* ball(int id) { return data::assets().database().ballSkins.at(id); }
+DuckObject* duck(int id) {
+    return data::assets().database().duckSkins.at(id);
+}
+BallObject* ball(int id) {
+    return data::assets().database().ballSkins.at(id);
+}
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class SaveFileTest : public DataTest {};
 
 TEST_F(SaveFileTest, NewPlayerDocumentIsExactlyThis) {
     inventory().Load();
     ASSERT_TRUE(inventory().Save());
-    EXPECT_EQ(readSave(),
-              R"({"unlockedDuckSkins":[{"ID":0,"skin":{"instanceID":1000},"amount":1}],)"
-              R"("unlockedBallSkins":[{"ID":0,"skin":{"instanceID":2000},"amount":1}],)"
-              R"("gameCurrency":0,"equippedDuckSkin":{"instanceID":1000},)"
-              R"("equippedBallSkinOne":{"instanceID":2000},"equippedBallSkinTwo":{"instanceID":2000},)"
-              R"("defaultDuckSkin":{"instanceID":1000},"defaultBallSkin":{"instanceID":2000},)"
-              R"("database":{"instanceID":1},"highScore":0,"playTimeSeconds":0.0,)"
-              R"("playTimeMinutes":0.0,"playTimeHours":0.0,"deathCount":0,"capsulePlayed":0,)"
-              R"("lifetimeGemsCollected":0,"playerLevel":1,"currentExperiencePoints":0.0,)"
-              R"("lifetimeExperiencePoints":0.0,"sfxMute":false,"musicMute":false,)"
-              R"("language":"English"})");
+    EXPECT_EQ(
+        readSave(),
+        R"({"unlockedDuckSkins":[{"ID":0,"skin":{"instanceID":1000},"amount":1}],)"
+        R"("unlockedBallSkins":[{"ID":0,"skin":{"instanceID":2000},"amount":1}],)"
+        R"("gameCurrency":0,"equippedDuckSkin":{"instanceID":1000},)"
+        R"("equippedBallSkinOne":{"instanceID":2000},"equippedBallSkinTwo":{"instanceID":2000},)"
+        R"("defaultDuckSkin":{"instanceID":1000},"defaultBallSkin":{"instanceID":2000},)"
+        R"("database":{"instanceID":1},"highScore":0,"playTimeSeconds":0.0,)"
+        R"("playTimeMinutes":0.0,"playTimeHours":0.0,"deathCount":0,"capsulePlayed":0,)"
+        R"("lifetimeGemsCollected":0,"playerLevel":1,"currentExperiencePoints":0.0,)"
+        R"("lifetimeExperiencePoints":0.0,"sfxMute":false,"musicMute":false,)"
+        R"("language":"English"})");
     // The whole document also goes to the log, once.
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(log.at(0), readSave());
@@ -82,15 +89,30 @@ TEST_F(SaveFileTest, EveryFieldSurvivesARunChange) {
     const Json doc = Json::parse(text);
     std::vector<std::string> members;
     for (auto it = doc.begin(); it != doc.end(); ++it) members.push_back(it.key());
-    EXPECT_EQ(members,
-              (std::vector<std::string>{
-                  "unlockedDuckSkins", "unlockedBallSkins", "gameCurrency", "equippedDuckSkin",
-                  "equippedBallSkinOne", "equippedBallSkinTwo", "defaultDuckSkin",
-                  "defaultBallSkin", "database", "highScore", "playTimeSeconds",
-                  "playTimeMinutes", "playTimeHours", "deathCount", "capsulePlayed",
-                  "lifetimeGemsCollected", "playerLevel", "currentExperiencePoints",
-                  "lifetimeExperiencePoints", "sfxMute", "musicMute", "language"}));
-    EXPECT_EQ(doc["unlockedDuckSkins"][1].dump(), R"({"ID":7,"skin":{"instanceID":1007},"amount":3})");
+    EXPECT_EQ(members, (std::vector<std::string>{"unlockedDuckSkins",
+                                                 "unlockedBallSkins",
+                                                 "gameCurrency",
+                                                 "equippedDuckSkin",
+                                                 "equippedBallSkinOne",
+                                                 "equippedBallSkinTwo",
+                                                 "defaultDuckSkin",
+                                                 "defaultBallSkin",
+                                                 "database",
+                                                 "highScore",
+                                                 "playTimeSeconds",
+                                                 "playTimeMinutes",
+                                                 "playTimeHours",
+                                                 "deathCount",
+                                                 "capsulePlayed",
+                                                 "lifetimeGemsCollected",
+                                                 "playerLevel",
+                                                 "currentExperiencePoints",
+                                                 "lifetimeExperiencePoints",
+                                                 "sfxMute",
+                                                 "musicMute",
+                                                 "language"}));
+    EXPECT_EQ(doc["unlockedDuckSkins"][1].dump(),
+              R"({"ID":7,"skin":{"instanceID":1007},"amount":3})");
 
     const InventoryObject before = inventory();
     data::resetAssets();  // a new run: new objects, same handles
@@ -134,8 +156,9 @@ TEST_F(SaveFileTest, EveryFieldSurvivesARunChange) {
 }
 
 TEST(SaveFloatTest, EveryFloatReadsBackExactlyAndBriefly) {
-    std::vector<float> values = {0.f, -0.f, 0.1f, 1.f / 3.f, 59.99f, 1e-45f, 1.17549435e-38f,
-                                 3.40282347e38f, 16777216.f, 123456.789f, 7.f};
+    std::vector<float> values = {
+        0.f,        -0.f,        0.1f, 1.f / 3.f, 59.99f, 1e-45f, 1.17549435e-38f, 3.40282347e38f,
+        16777216.f, 123456.789f, 7.f};
     // A spread of bit patterns across every exponent.
     for (uint32_t i = 0; i < 200000; ++i) {
         const uint32_t bits = i * 2654435761u;
@@ -255,6 +278,7 @@ TEST_P(DamagedSaveTest, IsRepairedAndTheOriginalKept) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("repaired"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(GetParam().repair), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find('\n'), std::string::npos);
     const auto kept = keptFiles();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readText(kept[0]), GetParam().text);
@@ -262,9 +286,15 @@ TEST_P(DamagedSaveTest, IsRepairedAndTheOriginalKept) {
     GetParam().check(inv);
 }
 
+std::string manyUnknownMembers() {
+    std::string doc = R"({"a\nb":1)";
+    for (int i = 0; i < 30; ++i) doc += R"(,"x)" + std::to_string(i) + R"(":0)";
+    return doc + "}";
+}
+
 std::string slot(int id, int handle, int amount) {
-    return R"({"ID":)" + std::to_string(id) + R"(,"skin":{"instanceID":)" +
-           std::to_string(handle) + R"(},"amount":)" + std::to_string(amount) + "}";
+    return R"({"ID":)" + std::to_string(id) + R"(,"skin":{"instanceID":)" + std::to_string(handle) +
+           R"(},"amount":)" + std::to_string(amount) + "}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,25 +323,26 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(i.currentExperiencePoints, 0);
                         EXPECT_EQ(i.playTimeHours, 2.5f);
                     }},
-        DamagedFile{"WrongTypes",
-                    R"({"gameCurrency":"lots","sfxMute":"yes","language":7,"highScore":null,)"
-                    R"("playTimeHours":"1h","playerLevel":[],"capsulePlayed":2.5,"musicMute":true})",
-                    "gameCurrency \"lots\" is not a whole number",
-                    [](const InventoryObject& i) {
-                        EXPECT_EQ(i.gameCurrency, 0);  // each kept as it was
-                        EXPECT_FALSE(i.sfxMute);
-                        EXPECT_EQ(i.language, "English");
-                        EXPECT_EQ(i.highScore, 0);
-                        EXPECT_EQ(i.playTimeHours, 0);
-                        EXPECT_EQ(i.playerLevel, 1);
-                        EXPECT_EQ(i.capsulePlayed, 0);
-                        EXPECT_TRUE(i.musicMute);  // the good member still read
-                    }},
+        DamagedFile{
+            "WrongTypes",
+            R"({"gameCurrency":"lots","sfxMute":"yes","language":7,"highScore":null,)"
+            R"("playTimeHours":"1h","playerLevel":[],"capsulePlayed":2.5,"musicMute":true})",
+            "gameCurrency \"lots\" is not a whole number",
+            [](const InventoryObject& i) {
+                EXPECT_EQ(i.gameCurrency, 0);  // each kept as it was
+                EXPECT_FALSE(i.sfxMute);
+                EXPECT_EQ(i.language, "English");
+                EXPECT_EQ(i.highScore, 0);
+                EXPECT_EQ(i.playTimeHours, 0);
+                EXPECT_EQ(i.playerLevel, 1);
+                EXPECT_EQ(i.capsulePlayed, 0);
+                EXPECT_TRUE(i.musicMute);  // the good member still read
+            }},
         DamagedFile{"UnknownLanguage", R"({"language":"Klingon"})", "unknown, set to English",
                     [](const InventoryObject& i) { EXPECT_EQ(i.language, "English"); }},
         DamagedFile{"IDsOutsideTheCatalogue",
-                    R"({"unlockedDuckSkins":[)" + slot(0, 1000, 1) + "," + slot(99, 1099, 1) +
-                        "," + slot(-1, 0, 1) + R"(,{"ID":"two"},7],"unlockedBallSkins":[)" +
+                    R"({"unlockedDuckSkins":[)" + slot(0, 1000, 1) + "," + slot(99, 1099, 1) + "," +
+                        slot(-1, 0, 1) + R"(,{"ID":"two"},7],"unlockedBallSkins":[)" +
                         slot(8, 2008, 1) + "," + slot(9, 2009, 1) + "]}",
                     "unlockedDuckSkins[1] ID 99 is not in the catalogue, dropped",
                     [](const InventoryObject& i) {
@@ -321,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(i.unlockedBallSkins[0].ID, 8);  // the McGoose ball: ID 8
                     }},
         DamagedFile{"RepeatedSlot",
-                    R"({"unlockedDuckSkins":[)" + slot(2, 1002, 1) + "," + slot(4, 1004, 1) +
-                        "," + slot(2, 1002, 3) + "]}",
+                    R"({"unlockedDuckSkins":[)" + slot(2, 1002, 1) + "," + slot(4, 1004, 1) + "," +
+                        slot(2, 1002, 3) + "]}",
                     "repeats ID 2, merged",
                     [](const InventoryObject& i) {
                         ASSERT_EQ(i.unlockedDuckSkins.size(), 2u);
@@ -364,7 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(i.gameCurrency, 12);
                         ASSERT_EQ(i.unlockedDuckSkins.size(), 1u);
                         EXPECT_EQ(i.unlockedDuckSkins[0].skin, duck(6));
-                    }}),
+                    }},
+        DamagedFile{"ManyFaultsStillOneLine", manyUnknownMembers(), "and 11 more",
+                    [](const InventoryObject& i) { EXPECT_EQ(i.gameCurrency, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFileTest, LevelCapFollowsTheLevelTable) {

@@ -147,8 +147,8 @@ TEST_F(ShippedCatalogueTest, EverySkinIsFullyAuthored) {
     std::set<std::string> duckNames, ballNames;
     for (ItemObject* s : all) {
         SCOPED_TRACE(s->skinName);
-        for (const std::string* t : {&s->description, &s->skinNameFrench, &s->descriptionFrench,
-                                     &s->rarityText})
+        for (const std::string* t :
+             {&s->description, &s->skinNameFrench, &s->descriptionFrench, &s->rarityText})
             EXPECT_FALSE(t->empty());
         for (const std::string* t : {&s->skinNameJapanese, &s->descriptionJapanese,
                                      &s->skinNameChinese, &s->descriptionChinese})
@@ -219,32 +219,31 @@ TEST_P(BrokenCatalogueTest, FallsBackToTheTwoStarterSkins) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCatalogueTest,
     ::testing::Values(
-        BrokenCatalogue{"Missing", ""},
-        BrokenCatalogue{"NotJson", "{\"duckSkins\": ["},
+        BrokenCatalogue{"Missing", ""}, BrokenCatalogue{"NotJson", "{\"duckSkins\": ["},
         BrokenCatalogue{"NotAnObject", "[1, 2, 3]"},
         BrokenCatalogue{"NoBalls", shippedWith([](engine::Json& j) { j.erase("ballSkins"); })},
-        BrokenCatalogue{"EmptyDucks",
-                        shippedWith([](engine::Json& j) { j["duckSkins"] = engine::Json::array(); })},
+        BrokenCatalogue{"EmptyDucks", shippedWith([](engine::Json& j) {
+                            j["duckSkins"] = engine::Json::array();
+                        })},
         BrokenCatalogue{"UnknownDefault",
                         shippedWith([](engine::Json& j) { j["defaultDuckSkin"] = "duck_nope"; })},
         BrokenCatalogue{"ListNamesMissingSkin",
                         shippedWith([](engine::Json& j) { j["ballList"].push_back("ball_nope"); })},
         BrokenCatalogue{"ListRepeats",
                         shippedWith([](engine::Json& j) { j["duckList"].push_back("duck_pink"); })},
-        BrokenCatalogue{"RepeatedSkinName",
-                        shippedWith([](engine::Json& j) {
+        BrokenCatalogue{"RepeatedSkinName", shippedWith([](engine::Json& j) {
                             j["duckSkins"][1]["skinName"] = j["duckSkins"][0]["skinName"];
                         })},
         BrokenCatalogue{"MisspeltMember",
                         shippedWith([](engine::Json& j) { j["ballSkins"][2]["rolChance"] = 3; })},
-        BrokenCatalogue{"MissingTranslation",
-                        shippedWith([](engine::Json& j) {
+        BrokenCatalogue{"MissingTranslation", shippedWith([](engine::Json& j) {
                             j["duckSkins"][4].erase("descriptionChinese");
                         })},
         BrokenCatalogue{"WrongType",
                         shippedWith([](engine::Json& j) { j["ballSkins"][0]["pitchShift"] = 1; })},
-        BrokenCatalogue{"VolumeOutOfRange",
-                        shippedWith([](engine::Json& j) { j["ballSkins"][0]["bounceVolume"] = 4; })},
+        BrokenCatalogue{"VolumeOutOfRange", shippedWith([](engine::Json& j) {
+                            j["ballSkins"][0]["bounceVolume"] = 4;
+                        })},
         BrokenCatalogue{"EntryNotAnObject",
                         shippedWith([](engine::Json& j) { j["duckSkins"][3] = "duck_pink"; })}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -76,14 +76,16 @@ double rmsOf(const std::vector<double>& x, std::size_t from, std::size_t to) {
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
+// Short sounds count as if padded with silence to the full 100 ms, as the ear hears them.
 double loudest100msDb(const std::vector<double>& x) {
     const std::size_t window = kRate / 10;
     double best = 0;
     for (std::size_t i = 0; i < x.size(); i += window / 10) {
-        best = std::max(best, rmsOf(x, i, std::min(x.size(), i + window)) *
-                                  std::sqrt(double(std::min(x.size(), i + window) - i) / window));
+        double sum = 0;
+        for (std::size_t j = i; j < std::min(x.size(), i + window); ++j) sum += x[j] * x[j];
+        best = std::max(best, sum);
     }
-    return 20 * std::log10(best);
+    return 10 * std::log10(best / window);
 }
 
 // The jump from the last sample round to the first, against the largest step within 5 ms on
@@ -118,6 +120,7 @@ class SynthTest : public ::testing::Test {
     Result renderFile(const fs::path& score, const std::string& name) {
         const fs::path wav = dir_ / (name + ".wav");
         const fs::path err = dir_ / (name + ".err");
+        fs::remove(wav);
         const std::string command = std::string("'") + PP_SYNTH + "' '" + score.string() + "' '" +
                                     wav.string() + "' 2> '" + err.string() + "'";
         const int status = std::system(command.c_str());
@@ -159,6 +162,8 @@ TEST_F(SynthTest, BadScoreGivesOneLineNamingFileAndLine) {
         {"loop\nbars 1\ninstrument a sine\ntrack a\n  C4/1 C4\n", 2, "bars"},
         {"instrument a sine\ntrack a\n  [[[C4/64]*256]*256]*256\n", 3, "too many"},
         {"tempo 20\ninstrument a sine\ntrack a\n  [C4/1]*256\n", 1, "10 minutes"},
+        {"instrument a sine\n  envelope 1ms 1ms 1 31s\n", 2, "release"},
+        {"instrument a sine\n  envelope 1ms 1ms 1 20s\ntrack a\n  [C4/64]*200\n", 3, "hour"},
         {"instrument a sine\n", 1, "no track"},
         {"", 1, "no track"},
         {"\x01\xff\x7f garbage\n", 1, "not a command"},
@@ -315,7 +320,7 @@ TEST_F(SynthTest, LevelsNeverClipAndEffectsMatchInLoudness) {
     const Result quiet = render(
         "instrument a sine\n  volume -40\n  envelope 5ms 50ms 0.8 50ms\ntrack a\n  A4/0.3s\n",
         "quiet");
-    std::string wall = "";
+    std::string wall;
     for (int i = 0; i < 6; ++i) {
         wall +=
             "instrument s" + std::to_string(i) + " square\n  volume 24\n  envelope 1ms 1ms 1 5ms\n";

@@ -1,0 +1,108 @@
+// Cost of the play scene's game logic and physics per frame, and allocations in steady play.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/Autoplay.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
+#include "play/gameOver.h"
+#include "play/scoreHandler.h"
+#include "scenes/Scenes.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+struct Game {
+    Autoplay bot{1.0f};
+    Game() {
+        engine::setLogSink([](std::string_view) {});
+        engine::setDataDirOverride("/tmp/pp-bench-data");
+        engine::random::seed(7);
+        registerScenes();
+        engine::scenes().load("PP_Panic");
+        engine::scenes().applyPending();
+        engine::scenes().current()->beforeFrameHooks = engine::UiEvents::dispatch;
+    }
+    ~Game() {
+        engine::scenes().unload();
+        engine::setLogSink(nullptr);
+    }
+    engine::Scene& scene() { return *engine::scenes().current(); }
+    void frame() {
+        bot.act(scene(), engine::input());
+        scene().update(1.f / 60.f);
+        scene().endFrame();
+        engine::input().nextFrame();
+        if (engine::scenes().applyPending())
+            engine::scenes().current()->beforeFrameHooks = engine::UiEvents::dispatch;
+    }
+    // Plays until the field holds what the benchmark wants (or gives up).
+    bool playUntil(auto done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+};
+
+int score(engine::Scene& s) {
+    auto* h = s.findWithLabel("Game Handler");
+    return h ? h->getComponent<scoreHandler>()->score : 0;
+}
+}  // namespace
+
+// One frame of a game in full swing: two balls, gems and killers in flight.
+static void BM_PlayFrame(benchmark::State& state) {
+    Game g;
+    g.playUntil([&] { return g.scene().findAllWithLabel("Ball").size() >= 2 &&
+                             !g.scene().findAllWithLabel("Kill Collectable").empty(); },
+                20000);
+    state.counters["balls"] = static_cast<double>(g.scene().findAllWithLabel("Ball").size());
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        g.frame();
+        allocations += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["score"] = score(g.scene());
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+// The game end and the game-over screen, from the hit to the shown buttons.
+static void BM_GameOverSequence(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.playUntil([&] { return score(g.scene()) >= 3; }, 20000);
+        auto* end = g.scene().findWithLabel("Game Handler")->getComponent<gameOver>();
+        state.ResumeTiming();
+        end->GameOver();
+        g.playUntil([&] { return g.scene().find("Play Again Button") != nullptr; }, 2000);
+        state.PauseTiming();
+        end->ResetLevel();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameOverSequence)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

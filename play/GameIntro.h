@@ -1,0 +1,50 @@
+#pragma once
+// The play scene's opening (fade in, ready sign, whistle) and the pause with its buttons.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class GameObject;
+}  // namespace engine
+class ballSpawner;
+class CollectableSpawnerNew;
+class gameOver;
+
+class GameIntro : public engine::Component {
+public:
+    ballSpawner* ballSpawn = nullptr;
+    CollectableSpawnerNew* collectableSpawn = nullptr;
+    engine::Animator* fade = nullptr;
+    engine::GameObject* ready = nullptr;
+    engine::AudioSource* whistle = nullptr;
+    engine::AudioSource* music = nullptr;
+    engine::AudioSource* hardMusic = nullptr;
+    float timeBeforeGameStarts = 1;
+    bool introHasPlayed = false;
+
+    void start() override;
+
+private:
+    engine::Sequence Intro();
+};
+
+class PauseGame : public engine::Component {
+public:
+    engine::GameObject* pauseButton = nullptr;
+    engine::GameObject* unPauseButton = nullptr;
+    engine::GameObject* pauseBackground = nullptr;
+    GameIntro* gameIntro = nullptr;
+    gameOver* gameOverScript = nullptr;
+    engine::AudioSource* backgroundMusic = nullptr;
+    engine::AudioSource* hardBackgroundMusic = nullptr;
+    engine::AudioSource* pauseSfx = nullptr;
+    float pausedBackgroundMusicPitch = 0.6f;
+
+    void Pause();
+    void UnPause();
+
+    void start() override;
+    void update() override;
+    void onFocusChanged(bool focused) override;
+};

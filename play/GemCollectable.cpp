@@ -1,0 +1,80 @@
+#include "play/GemCollectable.h"
+
+#include "data/InventoryObject.h"
+#include "effects/Spin.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "play/CollectableSpawnerNew.h"
+#include "play/difficulty.h"
+#include "play/gameOver.h"
+#include "play/scoreHandler.h"
+#include "progression/UpdateWallet.h"
+
+namespace {
+void fall(engine::GameObject& o, float speed) {
+    const engine::Vec3 p = o.position();
+    o.setPosition(engine::Vec3(p.x, p.y - speed * engine::time().deltaTime, p.z));
+}
+}  // namespace
+
+void GemCollectable::start() {
+    engine::Scene& s = scene();
+    if (engine::GameObject* h = s.findWithLabel("Game Handler")) {
+        difficultyScript = h->getComponent<difficulty>();
+        score = h->getComponent<scoreHandler>();
+    }
+    if (engine::GameObject* w = s.findWithLabel("Wallet")) updateWallet = w->getComponent<UpdateWallet>();
+    spawner = s.findComponent<CollectableSpawnerNew>();
+    if (spawner) pickupSFX = spawner->gemPickupSfx;
+    canMove = true;
+    fallSpeed = engine::lerp(startFallSpeed, endFallSpeed,
+                             difficultyScript ? difficultyScript->GetGemDifficultyPercent() : 0.f);
+}
+
+void GemCollectable::update() {
+    if (canMove) fall(gameObject(), fallSpeed);
+}
+
+void GemCollectable::DestroyGem() { scene().remove(gameObject()); }
+
+void GemCollectable::onTriggerEnter(engine::GameObject& other) {
+    if (other.label == "Destroy Barrier") scene().remove(gameObject());
+    if (other.label == "Duck" && canScore) {
+        canMove = false;
+        if (animator) animator->setTrigger("Collected");
+        if (score) score->collectedGems += 1;
+        if (inventory && inventory->gameCurrency >= 9999 && pickupSFX) pickupSFX->play();
+        if (updateWallet) updateWallet->AddGems(1, true);
+        canScore = false;
+    }
+}
+
+void KillCollectable::start() {
+    if (engine::GameObject* h = scene().findWithLabel("Game Handler")) {
+        difficultyScript = h->getComponent<difficulty>();
+        gameOverScript = h->getComponent<gameOver>();
+    }
+    spin = gameObject().getComponentInChildren<Spin>(true);
+    fallSpeed = engine::lerp(startFallSpeed, endFallSpeed,
+                             difficultyScript ? difficultyScript->GetKillerDifficultyPercent() : 0.f);
+}
+
+void KillCollectable::update() {
+    if (canMove) fall(gameObject(), fallSpeed);
+}
+
+void KillCollectable::FreezeKiller() {
+    canMove = false;
+    if (spin) spin->spinSpeed = 0;
+}
+
+void KillCollectable::DestroyCollectable() { scene().remove(gameObject()); }
+
+void KillCollectable::onTriggerEnter(engine::GameObject& other) {
+    if (other.label == "Destroy Barrier") scene().remove(gameObject());
+    if (other.label == "Duck" && gameOverScript && !gameOverScript->gameHasEnded)
+        gameOverScript->GameOver();
+}

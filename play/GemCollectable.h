@@ -1,0 +1,58 @@
+#pragma once
+// A falling gem: the duck collects it for the wallet.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+}  // namespace engine
+class InventoryObject;
+class difficulty;
+class UpdateWallet;
+class CollectableSpawnerNew;
+class scoreHandler;
+
+class GemCollectable : public engine::Component {
+public:
+    engine::Animator* animator = nullptr;
+    float startFallSpeed = 6;
+    float endFallSpeed = 10;
+    float fallSpeed = 0;
+    InventoryObject* inventory = nullptr;
+    difficulty* difficultyScript = nullptr;
+    UpdateWallet* updateWallet = nullptr;
+    CollectableSpawnerNew* spawner = nullptr;
+    engine::AudioSource* pickupSFX = nullptr;
+    scoreHandler* score = nullptr;
+    bool canMove = false;
+    bool canScore = true;
+
+    void FreezeGem() { canMove = false; }
+    void DestroyGem();
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::GameObject& other) override;
+};
+
+// A falling killer: touching the duck ends the game.
+class gameOver;
+class Spin;
+
+class KillCollectable : public engine::Component {
+public:
+    float startFallSpeed = 10;
+    float endFallSpeed = 20;
+    float fallSpeed = 0;
+    gameOver* gameOverScript = nullptr;
+    difficulty* difficultyScript = nullptr;
+    Spin* spin = nullptr;
+    bool canMove = true;
+
+    void FreezeKiller();
+    void DestroyCollectable();
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::GameObject& other) override;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Turns the game's score into experience, one point at a time: moves the bar, ticks, and at
+// each full bar raises the level and counts that level's gems into the wallet before going on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "progression/PlayerLevelObject.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Text;
+}  // namespace engine
+class InventoryObject;
+class UpdateWallet;
+
+class LevelSystemScript : public engine::Component {
+public:
+    InventoryObject* inventory = nullptr;
+    UpdateWallet* updateWallet = nullptr;
+    engine::Color multipliedColor;  // colour of plusExpText for a doubled count
+    std::string rewardText;         // put into the game-over title at a level-up
+    engine::AudioSource* expBlip = nullptr;
+    engine::AudioSource* levelUpSFX = nullptr;  // its clip's length is also a wait
+    std::vector<PlayerLevelObject> levels;      // row k belongs to level k + 1
+    float expTimer = 0.05f;                     // seconds of game time per counted point
+    float levelUpSecondsToWait = 0.5f;
+    engine::GameObject* expBar = nullptr;  // moving part, authored at its full position
+    engine::Text* levelText = nullptr;
+    engine::Text* level = nullptr;  // the word before the number; maxLevelText at the top
+    engine::Text* expText = nullptr;
+    engine::Text* gameOverText = nullptr;
+    engine::GameObject* plusExpTextObject = nullptr;  // follows the bar
+    engine::Text* plusExpText = nullptr;
+    std::string maxLevelText;
+    // The next count is doubled (a rewarded advertisement was watched to the end).
+    bool isMultiplied = false;
+    // The last count has finished; the game-over screen waits on it and clears it.
+    bool expTotalled = false;
+
+    // Starts counting a game's score as experience.
+    void AddExp(int32_t expToAdd);
+    // Experience of the current level as a share of its requirement, 0..1.
+    float GetLevelPercentage() const;
+    void LevelUp();
+
+    void start() override;
+
+    bool maxLevelReached() const { return isMaxLevel; }
+
+private:
+    engine::Sequence AddExperience();
+    void updateBarAndTexts();
+    void followBar();
+    const PlayerLevelObject* row(int32_t index) const;
+    bool lastRow(int32_t index) const;
+
+    engine::Color originalColor;
+    float expBarXLength = 0;
+    float expBarStartXPos = 0;
+    int32_t currentLevel = 0;
+    int32_t experienceToAdd = 0;
+    bool isMaxLevel = false;
+};

@@ -1,0 +1,192 @@
+// The play scene's interface: counters, tap controls, intro, tutorial, pause, fades and the
+// game-over screen. Positions are reference pixels of the 1080 x 1920 screen, centre origin.
+#include "effects/ButtonSpriteStateSwitcher.h"
+#include "play/DuckTapControl.h"
+#include "play/GameIntro.h"
+#include "play/TapTutorialFader.h"
+#include "play/ballSpawner.h"
+#include "play/gameOver.h"
+#include "play/scoreHandler.h"
+#include "progression/GameOverScreen.h"
+#include "progression/GameOverUI.h"
+#include "progression/LevelSystemScript.h"
+#include "progression/UpdateWallet.h"
+#include "services/AdManager.h"
+#include "menu/SoundController.h"
+#include "scenes/PlayScene.h"
+#include "scenes/SceneKit.h"
+
+using engine::Clip;
+using engine::Ease;
+using engine::GameObject;
+using engine::Prop;
+using engine::Scene;
+
+namespace {
+const engine::Color kInk = engine::Color::hex(0x3b2a2a);
+
+GameObject& canvasAt(Scene& s, const char* name, int order) {
+    GameObject& c = kit::object(s, name);
+    c.addComponent<engine::Canvas>().sortingOrder = order;
+    return c;
+}
+
+// A full-screen black veil: "Is Reappearing" fades the scene in, "Is Fading" out.
+engine::Animator& buildFade(Scene& s, GameObject& canvas) {
+    GameObject& veil = kit::object(s, "Fade", &canvas);
+    auto& img = kit::image(veil, "fade_black", {1300, 2200}, false);
+    img.color.a = 1;
+    auto& a = veil.addComponent<engine::Animator>();
+    a.unscaledTime = true;
+    a.addClip(Clip{"Black", 0, false, {{nullptr, Prop::Alpha, {{0, 1}}}}, {}});
+    a.addClip(Clip{"Is Reappearing",
+                   0.6f,
+                   false,
+                   {{nullptr, Prop::Alpha, {{0, 1}, {0.6f, 0, Ease::InOut}}},
+                    {nullptr, Prop::Shown, {{0, 1}, {0.6f, 0}}}},
+                   {}});
+    a.addClip(Clip{"Is Fading", 0.5f, false, {{nullptr, Prop::Alpha, {{0, 0}, {0.5f, 1, Ease::InOut}}}}, {}});
+    a.addTrigger("Is Reappearing", "Is Reappearing");
+    a.addTrigger("Is Fading", "Is Fading");
+    return a;
+}
+
+engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, const char* family,
+                            engine::Vec3 at, float size) {
+    GameObject& o = kit::object(s, name, &parent, at);
+    auto& b = kit::button(o, family, {size, size});
+    kit::buttonSounds(b, s);
+    return b;
+}
+
+engine::Button& wideButton(Scene& s, GameObject& parent, const char* name, const char* family,
+                           engine::Vec3 at, const std::string& label) {
+    GameObject& o = kit::object(s, name, &parent, at);
+    auto& b = kit::button(o, family, {560, 180});
+    auto& t = kit::text(kit::object(s, "Label", &o, {0, 8}), label, 76, {520, 140});
+    t.shadow = engine::Color::hex(0x000000, 0.25f);
+    kit::buttonSounds(b, s);
+    return b;
+}
+}  // namespace
+
+void buildPlayInterface(Scene& s, PlayRefs& refs) {
+    // --- the in-game counters, which slide away while the game-over screen is up
+    GameObject& hud = canvasAt(s, "In Game Canvas", 0);
+    GameObject& panel = kit::object(s, "In Game UI", &hud);
+    auto& slide = panel.addComponent<engine::Animator>();
+    slide.addClip(Clip{"On", 0, false, {{nullptr, Prop::PosY, {{0, 0}}}}, {}});
+    slide.addClip(Clip{"Move Off Screen", 0.45f, false, {{nullptr, Prop::PosY, {{0, 0}, {0.45f, 700, Ease::In}}}}, {}});
+    slide.addClip(Clip{"Move On Screen", 0.5f, false, {{nullptr, Prop::PosY, {{0, 700}, {0.5f, 0, Ease::BackOut}}}}, {}});
+    slide.addTrigger("Move Off Screen", "Move Off Screen");
+    slide.addTrigger("Move On Screen", "Move On Screen");
+    refs.ender->moveOffscreen = &slide;
+
+    GameObject& scoreLabel = kit::object(s, "Score Text", &panel, {0, 690}, "Score");
+    auto& st = kit::text(scoreLabel, "0", 230, {900, 270});
+    st.shadow = engine::Color::hex(0x1d4f73, 0.45f);
+    st.shadowOffset = {0, -10};
+    refs.ender->textFade.push_back(&kit::alphaFader(scoreLabel, "Is Fading", "Is Reappearing", 0.3f));
+    refs.ender->inGameScoreCounter = &st;
+
+    GameObject& best = kit::object(s, "Best", &panel, {0, 520});
+    kit::image(kit::object(s, "Trophy", &best, {-50, 0}), "icon_trophy", {84, 84});
+    GameObject& hs = kit::object(s, "High Score Text", &best, {135, 0}, "High Score");
+    auto& ht = kit::text(hs, "0", 76, {260, 100});
+    ht.hAlign = engine::HAlign::Left;
+    ht.shadow = engine::Color::hex(0x1d4f73, 0.4f);
+    refs.ender->textFade.push_back(&kit::alphaFader(hs, "Is Fading", "Is Reappearing", 0.3f));
+
+    // The wallet and the pause button sit in the top corners.
+    UpdateWallet& wallet = buildWallet(s, panel, *refs.inventory, {-250, 860});
+
+    // --- the two tap controls: the left and right halves of the lower screen
+    std::vector<TapTutorialFader*> tutorials;
+    for (int side = 0; side < 2; ++side) {
+        const bool right = side == 1;
+        GameObject& zone = kit::object(s, right ? "Right Control" : "Left Control", &hud,
+                                       {right ? 270.f : -270.f, -560});
+        auto& zoneImage = kit::image(zone, "tap_zone", {540, 800}, true);
+        zoneImage.color.a = 0.0f;  // invisible: the whole half is the control
+        auto& b = zone.addComponent<engine::Button>();
+        DuckTapControl* control = refs.duckControl;
+        b.onPress.push_back([control, right] { right ? control->MoveRight() : control->MoveLeft(); });
+        // The tutorial hands show where to tap until the player has tapped.
+        GameObject& hand = kit::object(s, right ? "Tap Tutorial" : "Tap Tutorial Left", &hud,
+                                       {right ? 300.f : -300.f, -420});
+        if (!right) hand.localScale = {-1, 1};
+        auto& handImage = kit::image(hand, "tap_hand", {170, 212});
+        handImage.color.a = 0.9f;
+        auto& fader = hand.addComponent<TapTutorialFader>();
+        fader.timeToFade = 0.6f;
+        tutorials.push_back(&fader);
+    }
+    for (GameObject* zone : {s.findAny("Left Control"), s.findAny("Right Control")})
+        zone->getComponent<engine::Button>()->onPress.push_back([tutorials] {
+            for (TapTutorialFader* t : tutorials) t->FadeTutorial();
+        });
+    refs.ender->tapTutorial = tutorials[1];
+
+    // --- the ready sign of the intro
+    GameObject& ready = kit::object(s, "Ready Sign", &hud, {0, 150});
+    kit::image(ready, "ready_sign", {600, 260});
+    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110, {520, 150}, kInk);
+    (void)readyText;
+    auto& pop = ready.addComponent<engine::Animator>();
+    pop.addClip(Clip{"Pop", 0.5f, false, {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}}}, {}});
+
+    // --- pause: button top right, a veil with a resume button
+    GameObject& pauseCanvas = canvasAt(s, "Pause Canvas", 20);
+    GameObject& pauseObj = kit::object(s, "Pause", &pauseCanvas);
+    auto& pause = pauseObj.addComponent<PauseGame>();
+    auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
+    GameObject& veil = kit::object(s, "Pause Background", &pauseCanvas);
+    kit::image(veil, "pause_overlay", {1300, 2200}, true);
+    GameObject& pausedPanel = kit::object(s, "Paused Panel", &veil, {0, 120});
+    kit::image(pausedPanel, "panel_small", {800, 520});
+    kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused", 120, {700, 160}, kInk);
+    auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume");
+    resume.gameObject().setParent(&pausedPanel, false);
+    resume.gameObject().localPosition = {0, -90, 0};
+    pauseButton.onClick.push_back([&pause] { pause.Pause(); });
+    resume.onClick.push_back([&pause] { pause.UnPause(); });
+    pause.pauseButton = &pauseButton.gameObject();
+    pause.unPauseButton = &resume.gameObject();
+    pause.pauseBackground = &veil;
+    pause.gameOverScript = refs.ender;
+    pause.backgroundMusic = refs.music;
+    pause.hardBackgroundMusic = refs.hardMusic;
+    pause.pausedBackgroundMusicPitch = 0.6f;
+    pause.pauseSfx = &kit::sound(kit::object(s, "Pause Sound", &pauseObj, {}, "SFX"), "pause", 0.7f);
+
+    // --- the game-over screen and its services
+    GameObject& adObj = kit::object(s, "Ad Manager");
+    auto& ad = adObj.addComponent<AdManager>();
+    ad.isTestAd = true;
+    ad.isTargetPlayStore = true;
+    ad.inventory = refs.inventory;
+    SoundController* sound = refs.sound;
+    ad.soundController = {[sound] { sound->AdMute(); }, [sound] { sound->AdUnMute(); }};
+    GameObject& overCanvas = canvasAt(s, "Game Over Canvas", 10);
+    buildGameOverScreen(s, overCanvas, *refs.inventory, refs.ender->gameObject(), wallet, &ad);
+
+    // --- fades and the blocker on top of everything
+    GameObject& top = canvasAt(s, "Fade Canvas", 30);
+    engine::Animator& fade = buildFade(s, top);
+    GameObject& blocker = kit::object(s, "Button Blocker", &top);
+    kit::image(blocker, "white", {1300, 2200}, true).color.a = 0;
+    refs.ender->fade = &fade;
+    refs.ender->buttonBlocker = &blocker;
+
+    GameObject& introObj = kit::object(s, "Game Intro");
+    auto& intro = introObj.addComponent<GameIntro>();
+    intro.ballSpawn = refs.balls;
+    intro.collectableSpawn = refs.drops;
+    intro.fade = &fade;
+    intro.ready = &ready;
+    intro.whistle = &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);
+    intro.music = refs.music;
+    intro.hardMusic = refs.hardMusic;
+    intro.timeBeforeGameStarts = 1.2f;
+    pause.gameIntro = &intro;
+}

@@ -1,0 +1,146 @@
+#include "scenes/PlayTemplates.h"
+
+#include "data/BallObject.h"
+#include "effects/Spin.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "play/GemCollectable.h"
+#include "play/ballMovement.h"
+#include "play/ballSpin.h"
+#include "scenes/SceneKit.h"
+
+using engine::Clip;
+using engine::Ease;
+using engine::GameObject;
+using engine::Prop;
+using engine::Scene;
+
+namespace play_templates {
+namespace {
+// Drop height above the location: just above the top of the screen.
+constexpr float kDropHeight = 27.f;
+
+// Collectables move themselves; a dynamic body without gravity lets their triggers meet the
+// duck's and the barrier's static ones.
+void collectableBody(GameObject& o, engine::Vec2 size) {
+    auto& body = o.addComponent<engine::RigidBody>();
+    body.gravityScale = 0;
+    body.freezeRotation = true;
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    box.isTrigger = true;
+    box.category = kCollectableBit;
+    box.mask = kDuckBit | kBarrierBit;
+}
+}  // namespace
+
+engine::Template ball(bool second) {
+    return [second](Scene& s) -> GameObject& {
+        GameObject& b = kit::object(s, second ? "Ball Two" : "Ball One", nullptr, {}, "Ball");
+        auto& body = b.addComponent<engine::RigidBody>();
+        body.gravityScale = 1;
+        body.mass = 1;
+        body.continuousCollision = true;
+        body.freezeRotation = true;
+        auto& box = b.addComponent<engine::BoxCollider>();
+        box.size = {1.3f, 1.3f};
+        box.category = kBallBit;
+        box.mask = kFloorBit | kDuckBit;
+        b.addComponent<engine::AudioSource>();
+        auto& m = b.addComponent<ballMovement>();
+        if (!second) {
+            // The first ball mixes aimed, near-miss and random bounces, faster as the score grows.
+            m.randomiseBall = true;
+            m.chancesToAccuratelyTargetPlayer = 1;
+            m.chancesToLooselyTargetPlayer = 1;
+            m.chancesToRandomlyBounce = 2;
+            m.startFallSpeed = 30, m.endFallSpeed = 55;
+            m.startBounceHeight = 15, m.endBounceHeight = 13;
+            m.startBounceSmoothTime = 0.32f, m.endBounceSmoothTime = 0.22f;
+            m.startBallTravelSmoothTime = 0.75f, m.endBallTravelSmoothTime = 0.45f;
+        } else {
+            // The second ball lands beside the duck, hemming it in without aiming at it.
+            m.ballCanTrackPlayer = true;
+            m.ballHasAChanceToMiss = true;
+            m.startFallSpeed = 25, m.endFallSpeed = 45;
+            m.startBounceHeight = 12, m.endBounceHeight = 11;
+            m.startBounceSmoothTime = 0.35f, m.endBounceSmoothTime = 0.25f;
+            m.startBallTravelSmoothTime = 0.9f, m.endBallTravelSmoothTime = 0.6f;
+        }
+        m.minimumBouncePitch = 0.85f;
+        m.maximumBouncePitch = 1.2f;
+        return b;
+    };
+}
+
+engine::Template ballSkin(const BallObject& skin) {
+    const engine::Sprite* look = skin.sprite;
+    return [look](Scene& s) -> GameObject& {
+        GameObject& o = kit::object(s, "Ball Skin");
+        auto& r = o.addComponent<engine::SpriteRenderer>();
+        r.sprite = look;
+        r.sortingLayer = kit::Balls;
+        auto& spin = o.addComponent<ballSpin>();
+        spin.minimumSpinSpeed = 140;
+        spin.maximumSpinSpeed = 320;
+        return o;
+    };
+}
+
+engine::Template gem(InventoryObject* inventory) {
+    return [inventory](Scene& s) -> GameObject& {
+        GameObject& g = kit::object(s, "Gem", nullptr, {0, kDropHeight, 0}, "Gem");
+        kit::sprite(g, "gem", kit::Falling);
+        collectableBody(g, {1.1f, 1.2f});
+        auto& c = g.addComponent<GemCollectable>();
+        c.inventory = inventory;
+        c.startFallSpeed = 7;
+        c.endFallSpeed = 11;
+        // Collected: it pops up, swells and fades, then leaves the scene.
+        auto& anim = g.addComponent<engine::Animator>();
+        anim.addClip(Clip{"Falling",
+                          1.2f,
+                          true,
+                          {{nullptr, Prop::Rotation, {{0, -8}, {0.6f, 8, Ease::InOut}, {1.2f, -8, Ease::InOut}}}},
+                          {}});
+        anim.addClip(Clip{"Collected",
+                          0.4f,
+                          false,
+                          {{nullptr, Prop::Scale, {{0, 1}, {0.15f, 1.6f, Ease::Out}, {0.4f, 0.2f, Ease::In}}},
+                           {nullptr, Prop::Alpha, {{0, 1}, {0.4f, 0}}},
+                           {nullptr, Prop::Rotation, {{0, 0}}}},
+                          {{0.4f, [&c] { c.DestroyGem(); }}}});
+        anim.addTrigger("Collected", "Collected");
+        c.animator = &anim;
+        return g;
+    };
+}
+
+std::vector<engine::Template> killers() {
+    struct Kind {
+        const char* name;
+        const char* sprite;
+        engine::Vec2 box;
+        float spin;
+    };
+    static const Kind kinds[] = {{"Spike Killer", "killer_spike", {1.2f, 1.2f}, 160},
+                                 {"Bomb Killer", "killer_bomb", {1.2f, 1.3f}, 0},
+                                 {"Anvil Killer", "killer_anvil", {1.6f, 1.1f}, 0}};
+    std::vector<engine::Template> out;
+    for (const Kind& k : kinds) {
+        out.push_back([k](Scene& s) -> GameObject& {
+            GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
+            collectableBody(o, k.box);
+            auto& killer = o.addComponent<KillCollectable>();
+            killer.startFallSpeed = 9;
+            killer.endFallSpeed = 15;
+            GameObject& look = kit::object(s, "Look", &o);
+            kit::sprite(look, k.sprite, kit::Falling, 1);
+            if (k.spin != 0) look.addComponent<Spin>().spinSpeed = k.spin;
+            return o;
+        });
+    }
+    return out;
+}
+
+}  // namespace play_templates

@@ -1,0 +1,23 @@
+#pragma once
+// The play scene's templates: balls, ball skins, the gem and the killers.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+class BallObject;
+class InventoryObject;
+
+namespace play_templates {
+
+// Physics categories: balls meet the floor and the duck, never each other; collectables meet
+// the duck and the removal zone.
+constexpr uint16_t kFloorBit = 0x0001, kBallBit = 0x0002, kDuckBit = 0x0004,
+                   kCollectableBit = 0x0008, kBarrierBit = 0x0010;
+
+engine::Template ball(bool second);
+engine::Template ballSkin(const BallObject& skin);
+engine::Template gem(InventoryObject* inventory);
+std::vector<engine::Template> killers();
+
+}  // namespace play_templates
