@@ -15,6 +15,8 @@
 #include "menu/SoundController.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneKit.h"
+#include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
 
 using engine::Clip;
 using engine::Ease;
@@ -84,8 +86,10 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
 
     GameObject& scoreLabel = kit::object(s, "Score Text", &panel, {0, 690}, "Score");
     auto& st = kit::text(scoreLabel, "0", 230, {900, 270});
-    st.shadow = engine::Color::hex(0x1d4f73, 0.45f);
-    st.shadowOffset = {0, -10};
+    st.shadow = engine::Color::hex(0x1d4f73, 0.35f);
+    st.shadowOffset = {0, -12};
+    st.outline = kInk;
+    st.outlineWidth = 7;
     refs.ender->textFade.push_back(&kit::alphaFader(scoreLabel, "Is Fading", "Is Reappearing", 0.3f));
     refs.ender->inGameScoreCounter = &st;
 
@@ -94,7 +98,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     GameObject& hs = kit::object(s, "High Score Text", &best, {135, 0}, "High Score");
     auto& ht = kit::text(hs, "0", 76, {260, 100});
     ht.hAlign = engine::HAlign::Left;
-    ht.shadow = engine::Color::hex(0x1d4f73, 0.4f);
+    ht.outline = kInk;
+    ht.outlineWidth = 5;
     refs.ender->textFade.push_back(&kit::alphaFader(hs, "Is Fading", "Is Reappearing", 0.3f));
 
     // The wallet and the pause button sit in the top corners.
@@ -126,6 +131,12 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
             for (TapTutorialFader* t : tutorials) t->FadeTutorial();
         });
     refs.ender->tapTutorial = tutorials[1];
+    // The arrow keys are the same controls: the first step by key also sends the hands away.
+    auto& keyWatch = hud.addComponent<engine::Behaviour>();
+    keyWatch.onUpdate = [tutorials] {
+        if (engine::input().keyDown(engine::Key::Left) || engine::input().keyDown(engine::Key::Right))
+            for (TapTutorialFader* t : tutorials) t->FadeTutorial();
+    };
 
     // --- the ready sign of the intro
     GameObject& ready = kit::object(s, "Ready Sign", &hud, {0, 150});
@@ -167,6 +178,22 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.inventory = refs.inventory;
     SoundController* sound = refs.sound;
     ad.soundController = {[sound] { sound->AdMute(); }, [sound] { sound->AdUnMute(); }};
+    ad.engDefaultMessage = "Watch a short video to double the experience of your next game!";
+    ad.engAdErrorMessage = "No video is available right now. Try again later.";
+    ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
+    ad.engAdFinishedMessage = "Thanks for watching! Your next game's experience is doubled.";
+    ad.freDefaultMessage = "Regarde une courte vidéo pour doubler l'expérience de ta prochaine partie !";
+    ad.freAdErrorMessage = "Aucune vidéo n'est disponible pour le moment. Réessaie plus tard.";
+    ad.freAdSkippedMessage = "Vidéo passée : pas de bonus cette fois.";
+    ad.freAdFinishedMessage = "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
+    ad.japDefaultMessage = "短い動画を見て、次のゲームの経験値を2倍にしよう！";
+    ad.japAdErrorMessage = "今は動画を再生できません。あとでもう一度お試しください。";
+    ad.japAdSkippedMessage = "動画をスキップしたので、今回はボーナスなし。";
+    ad.japAdFinishedMessage = "見てくれてありがとう！次のゲームの経験値が2倍になります。";
+    ad.chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
+    ad.chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
+    ad.chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
+    ad.chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
     GameObject& overCanvas = canvasAt(s, "Game Over Canvas", 10);
     buildGameOverScreen(s, overCanvas, *refs.inventory, refs.ender->gameObject(), wallet, &ad);
 

@@ -6,6 +6,7 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/CameraProjectionSizeAdjuster.h"
+#include "effects/LandingSquash.h"
 #include "effects/Panner.h"
 #include "effects/SleepDisabler.h"
 #include "effects/Spin.h"
@@ -193,6 +194,7 @@ void buildPlayScene(Scene& s) {
     duckBox.category = kDuckBit;
     duck.addComponent<SetDuckSkin>().inventory = inventory;
     duck.addComponent<DuckFlags>();
+    duck.addComponent<HitFeedback>().cameraObject = &cam;
     auto& control = duck.addComponent<DuckTapControl>();
     control.locSpawn = &row;
     control.timeTakenToMove = 0.12f;

@@ -1,6 +1,7 @@
 #include "scenes/PlayTemplates.h"
 
 #include "data/BallObject.h"
+#include "effects/LandingSquash.h"
 #include "effects/Spin.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -76,11 +77,14 @@ engine::Template ball(bool second) {
 engine::Template ballSkin(const BallObject& skin) {
     const engine::Sprite* look = skin.sprite;
     return [look](Scene& s) -> GameObject& {
+        // The root squashes upright on landings; the picture below it turns as it travels.
         GameObject& o = kit::object(s, "Ball Skin");
-        auto& r = o.addComponent<engine::SpriteRenderer>();
+        o.addComponent<LandingSquash>();
+        GameObject& picture = kit::object(s, "Ball Picture", &o);
+        auto& r = picture.addComponent<engine::SpriteRenderer>();
         r.sprite = look;
         r.sortingLayer = kit::Balls;
-        auto& spin = o.addComponent<ballSpin>();
+        auto& spin = picture.addComponent<ballSpin>();
         spin.minimumSpinSpeed = 140;
         spin.maximumSpinSpeed = 320;
         return o;

@@ -35,7 +35,11 @@ void Input::releaseTouch(int id, Vec2 p) {
     for (Touch& t : touches_)
         if (t.id == id) {
             t.position = p;
-            t.phase = TouchPhase::Ended;
+            // A quick click must still be seen going down before it is seen coming up.
+            if (t.phase == TouchPhase::Began)
+                t.releaseNext = true;
+            else
+                t.phase = TouchPhase::Ended;
         }
 }
 
@@ -50,7 +54,10 @@ void Input::nextFrame() {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                    touches_.end());
-    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (Touch& t : touches_) {
+        t.phase = t.releaseNext ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.releaseNext = false;
+    }
     down_.clear();
 }
 

@@ -15,6 +15,7 @@ struct Touch {
     int id = 0;
     Vec2 position;  // screen pixels, origin top-left, y down
     TouchPhase phase = TouchPhase::Began;
+    bool releaseNext = false;  // pressed and let go between two frames: ends on the next one
 };
 
 class Input {

@@ -8,8 +8,26 @@ namespace engine {
 
 std::unique_ptr<Window> Window::open(int width, int height, const std::string& title,
                                      std::string& error) {
+    auto unset = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return !v || !*v;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to its invisible drivers; a window nobody can see is no
+    // window, unless someone asked for that driver on purpose.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        SDL_Quit();
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

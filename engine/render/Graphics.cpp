@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -210,6 +211,18 @@ void drawScene(Scene& scene, Renderer& r) {
                     const Rect sbox{box.x + t->shadowOffset.x * k, box.y - t->shadowOffset.y * k,
                                     box.w, box.h};
                     r.drawText(t->text, t->face, px, sh, sbox, t->hAlign, t->vAlign, t->wrap);
+                }
+                if (t->outline.a > 0) {
+                    Color ol = t->outline;
+                    ol.a *= t->color.a;
+                    const float w0 = t->outlineWidth * k;
+                    // Eight offset copies make a cheap, even ring at these sizes.
+                    for (int i = 0; i < 8; ++i) {
+                        const float a = static_cast<float>(i) * 0.785398f;
+                        const Rect obox{box.x + std::cos(a) * w0, box.y + std::sin(a) * w0, box.w,
+                                        box.h};
+                        r.drawText(t->text, t->face, px, ol, obox, t->hAlign, t->vAlign, t->wrap);
+                    }
                 }
                 r.drawText(t->text, t->face, px, t->color, box, t->hAlign, t->vAlign, t->wrap);
             }

@@ -58,6 +58,8 @@ public:
     bool wrap = false;
     Color shadow{0, 0, 0, 0};  // drawn under the text when alpha > 0
     Vec2 shadowOffset{0, -6};
+    Color outline{0, 0, 0, 0};  // a ring around the letters when alpha > 0 (white on sky)
+    float outlineWidth = 6;     // reference pixels
 };
 
 // Swaps its Image's sprite by state and reports clicks (press and release on it), presses and
