@@ -9,9 +9,9 @@ class Image;
 }  // namespace engine
 
 class ExpBarFill : public engine::Component {
-public:
-    engine::Image* fill = nullptr;       // centred on the tip's parent
-    engine::GameObject* tip = nullptr;   // the level system's expBar
+  public:
+    engine::Image* fill = nullptr;      // centred on the tip's parent
+    engine::GameObject* tip = nullptr;  // the level system's expBar
 
     void update() override;
 };

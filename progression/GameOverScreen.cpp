@@ -18,6 +18,7 @@
 #include "progression/LevelSystemScript.h"
 #include "progression/LevelTable.h"
 #include "progression/PopOnShow.h"
+#include "progression/PressedLabel.h"
 #include "progression/TextPunch.h"
 #include "progression/Twinkle.h"
 #include "progression/UpdateWallet.h"
@@ -54,8 +55,8 @@ engine::Image& image(GameObject& o, const std::string& sprite, Vec2 size) {
     return i;
 }
 
-engine::Text& text(GameObject& o, const std::string& value, float fontSize, Vec2 box,
-                   Color color, engine::HAlign align = engine::HAlign::Center) {
+engine::Text& text(GameObject& o, const std::string& value, float fontSize, Vec2 box, Color color,
+                   engine::HAlign align = engine::HAlign::Center) {
     auto& t = o.addComponent<engine::Text>();
     t.text = value;
     t.fontSize = fontSize;
@@ -86,8 +87,15 @@ engine::AudioSource& effect(Scene& s, GameObject& parent, const std::string& nam
 }
 
 engine::Button::SpriteSet spriteSet(const std::string& family) {
-    return {engine::sprites().get(family + "_highlighted"), engine::sprites().get(family + "_pressed"),
-            engine::sprites().get(family + "_selected"), engine::sprites().get(family + "_disabled")};
+    return {engine::sprites().get(family + "_highlighted"),
+            engine::sprites().get(family + "_pressed"), engine::sprites().get(family + "_selected"),
+            engine::sprites().get(family + "_disabled")};
+}
+
+void sinkWithFace(GameObject& label, GameObject& button, float k) {
+    auto& p = label.addComponent<PressedLabel>();
+    p.face = button.getComponent<engine::Image>();
+    p.drop = 12 * k;
 }
 
 // A wide button of the sprite family with a centred white label; presses and releases click.
@@ -104,12 +112,18 @@ engine::Button& wideButton(Scene& s, GameObject& parent, const std::string& name
     // The label sits on the face, which is 12 px above the button's centre line.
     GameObject& l = object(s, name + " Label", &o, {0, 6 * k});
     whiteText(l, label, 70 * k, {width - 40, 130 * k}, edge);
+    sinkWithFace(l, o, k);
     return b;
 }
 
 GameObject& sparkles(Scene& s, GameObject& parent, const std::string& name, Vec3 at, bool left) {
     GameObject& group = object(s, name, &parent, at);
-    struct Star { Vec2 offset; float size; uint32_t tint; float phase; };
+    struct Star {
+        Vec2 offset;
+        float size;
+        uint32_t tint;
+        float phase;
+    };
     const Star stars[] = {{{0, 0}, 86, 0xff9a2e, 0.f},
                           {{-46, 70}, 50, 0xff6fb5, 1.7f},
                           {{40, -62}, 40, 0xffcb35, 3.1f},
@@ -133,17 +147,26 @@ void animateBackground(GameObject& veil, GameObject& panel, GameObject& banner) 
     using engine::Ease;
     using engine::Prop;
     auto& anim = veil.addComponent<engine::Animator>();
-    anim.addClip(Clip{"Hidden", 0.f, false,
-                      {{nullptr, Prop::Alpha, {{0, 0}}}, {&panel, Prop::Shown, {{0, 0}}}}, {}});
-    anim.addClip(Clip{"Appear", 0.65f, false,
-                      {{nullptr, Prop::Alpha, {{0, 0}, {0.3f, kVeilAlpha, Ease::Out}}},
-                       {&panel, Prop::Shown, {{0, 1}}},
-                       {&panel, Prop::Scale, {{0, 0.35f}, {0.45f, 1, Ease::BackOut}}},
-                       {&banner, Prop::PosY,
-                        {{0, kBannerY + 260}, {0.15f, kBannerY + 260}, {0.65f, kBannerY, Ease::BackOut}}},
-                       {&banner, Prop::Scale, {{0, 0.6f}, {0.15f, 0.6f}, {0.65f, 1, Ease::BackOut}}}},
+    anim.addClip(Clip{"Hidden",
+                      0.f,
+                      false,
+                      {{nullptr, Prop::Alpha, {{0, 0}}}, {&panel, Prop::Shown, {{0, 0}}}},
                       {}});
-    anim.addClip(Clip{"Disappear", 0.3f, false,
+    anim.addClip(
+        Clip{"Appear",
+             0.65f,
+             false,
+             {{nullptr, Prop::Alpha, {{0, 0}, {0.3f, kVeilAlpha, Ease::Out}}},
+              {&panel, Prop::Shown, {{0, 1}}},
+              {&panel, Prop::Scale, {{0, 0.35f}, {0.45f, 1, Ease::BackOut}}},
+              {&banner,
+               Prop::PosY,
+               {{0, kBannerY + 260}, {0.15f, kBannerY + 260}, {0.65f, kBannerY, Ease::BackOut}}},
+              {&banner, Prop::Scale, {{0, 0.6f}, {0.15f, 0.6f}, {0.65f, 1, Ease::BackOut}}}},
+             {}});
+    anim.addClip(Clip{"Disappear",
+                      0.3f,
+                      false,
                       {{nullptr, Prop::Alpha, {{0, kVeilAlpha}, {0.3f, 0, Ease::In}}},
                        {&panel, Prop::Scale, {{0, 1}, {0.22f, 0.5f, Ease::In}}},
                        {&panel, Prop::Shown, {{0, 1}, {0.22f, 0, Ease::Step}}}},
@@ -165,7 +188,8 @@ PopOnShow& pop(GameObject& on, GameObject& target, float from, float seconds,
 }  // namespace
 
 GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& inventory,
-                                GameObject& gameHandler, UpdateWallet& wallet, AdManager* adManager) {
+                                GameObject& gameHandler, UpdateWallet& wallet,
+                                AdManager* adManager) {
     GameObject& root = object(s, "Game Over UI", &canvas);
     root.label = "Game Over UI";
     auto& ui = root.addComponent<GameOverUI>();
@@ -216,7 +240,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     // --- level and experience bar
     GameObject& levelRow = object(s, "Level Row", &panel, {0, 52});
     GameObject& levelWord = object(s, "Level Word", &levelRow, {-150, -4});
-    engine::Text& levelWordText = text(levelWord, "Level", 56, {400, 90}, kInk, engine::HAlign::Left);
+    engine::Text& levelWordText =
+        text(levelWord, "Level", 56, {400, 90}, kInk, engine::HAlign::Left);
     GameObject& levelNumber = object(s, "Level Number", &levelRow, {-55, 0});
     engine::Text& levelNumberText =
         text(levelNumber, "1", 84, {250, 110}, Color::hex(0x2c78c6), engine::HAlign::Left);
@@ -239,8 +264,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
 
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
-    engine::Text& adText =
-        text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 96}, kInkSoft);
+    engine::Text& adText = text(adMessage, "Watch a video to double the EXP of your next game!", 38,
+                                {780, 96}, kInkSoft);
     adText.wrap = true;
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
     image(offer, "btn_orange", {420, 135}).raycastTarget = true;
@@ -251,15 +276,15 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     offerLook.originalSpriteState = spriteSet("btn_orange");
     // Used up: the face stays pushed down and greyed transitions show it will not answer.
     offerLook.pressedNormalSprite = engine::sprites().get("btn_orange_pressed");
-    offerLook.pressedSpriteState = {engine::sprites().get("btn_orange_pressed"),
-                                    engine::sprites().get("btn_orange_pressed"),
-                                    engine::sprites().get("btn_orange_pressed"),
-                                    engine::sprites().get("btn_orange_disabled")};
+    offerLook.pressedSpriteState = {
+        engine::sprites().get("btn_orange_pressed"), engine::sprites().get("btn_orange_pressed"),
+        engine::sprites().get("btn_orange_pressed"), engine::sprites().get("btn_orange_disabled")};
     offerButton.onPress.push_back([&clicks] { clicks.ButtonPressed(); });
     offerButton.onRelease.push_back([&clicks] { clicks.ButtonReleased(); });
     offerButton.onClick.push_back([&ui] { ui.PlayExpMultAdvert(); });
     GameObject& offerLabel = object(s, "EXP Button Label", &offer, {0, 5});
     engine::Text& offerText = whiteText(offerLabel, "x2 EXP", 64, {380, 100}, Color::hex(0xe0731d));
+    sinkWithFace(offerLabel, offer, 0.75f);
 
     // --- buttons, under the panel
     GameObject& buttons = object(s, "Buttons", &panel, {0, -770});

@@ -12,7 +12,9 @@
 #include "services/AdManager.h"
 
 namespace {
-engine::Text* textOf(engine::GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
+engine::Text* textOf(engine::GameObject* o) {
+    return o ? o->getComponent<engine::Text>() : nullptr;
+}
 
 void setText(engine::Text* t, const std::string& value) {
     if (t) t->text = value;
@@ -36,10 +38,14 @@ void GameOverUI::start() {
 
     if (expMultText && inventory) {
         const std::string& language = inventory->language;
-        if (language == "English") expMultText->face = engFont;
-        else if (language == "French") expMultText->face = freFont;
-        else if (language == "Japanese") expMultText->face = japFont;
-        else if (language == "Chinese") expMultText->face = chiFont;
+        if (language == "English")
+            expMultText->face = engFont;
+        else if (language == "French")
+            expMultText->face = freFont;
+        else if (language == "Japanese")
+            expMultText->face = japFont;
+        else if (language == "Chinese")
+            expMultText->face = chiFont;
     }
 
     if (gameOverBackground) {
@@ -65,10 +71,14 @@ void GameOverUI::start() {
 void GameOverUI::GameOver() {
     if (adManager && adManager->text && inventory) {
         const std::string& language = inventory->language;
-        if (language == "English") adManager->text->text = adManager->engDefaultMessage;
-        else if (language == "French") adManager->text->text = adManager->freDefaultMessage;
-        else if (language == "Japanese") adManager->text->text = adManager->japDefaultMessage;
-        else if (language == "Chinese") adManager->text->text = adManager->chiDefaultMessage;
+        if (language == "English")
+            adManager->text->text = adManager->engDefaultMessage;
+        else if (language == "French")
+            adManager->text->text = adManager->freDefaultMessage;
+        else if (language == "Japanese")
+            adManager->text->text = adManager->japDefaultMessage;
+        else if (language == "Chinese")
+            adManager->text->text = adManager->chiDefaultMessage;
     }
     if (expButtonSpriteStateSwitcher) expButtonSpriteStateSwitcher->OriginalState();
     takesTouches(expButton, true);
@@ -76,7 +86,9 @@ void GameOverUI::GameOver() {
     startSequence(ShowGameOverUI());
 }
 
-void GameOverUI::RestartGame() { startSequence(HideGameOverUI()); }
+void GameOverUI::RestartGame() {
+    startSequence(HideGameOverUI());
+}
 
 void GameOverUI::PlayExpMultAdvert() {
     if (levelSystemScript && levelSystemScript->isMultiplied) return;

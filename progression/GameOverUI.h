@@ -25,11 +25,11 @@ class gameOver;
 class scoreHandler;
 
 class GameOverUI : public engine::Component {
-public:
+  public:
     engine::GameObject* gameOverObject = nullptr;      // carries gameOver
     engine::GameObject* gameOverBackground = nullptr;  // image with "Fade In" / "Fade Out"
     engine::GameObject* buttons = nullptr;
-    engine::GameObject* counters = nullptr;  // score, best score and gems
+    engine::GameObject* counters = nullptr;     // score, best score and gems
     engine::GameObject* scoreObject = nullptr;  // carries scoreHandler
     InventoryObject* inventory = nullptr;
     engine::Button* expButton = nullptr;  // the advertisement button
@@ -49,9 +49,9 @@ public:
     engine::Color newHighScoreColor;
     engine::GameObject* sparklesLeft = nullptr;
     engine::GameObject* sparklesRight = nullptr;
-    float sparkles9Position = 0;    // sparkles' local x distance for a one-digit score
-    float sparkles99Position = 0;   // two digits
-    float sparkles999Position = 0;  // longer
+    float sparkles9Position = 0;              // sparkles' local x distance for a one-digit score
+    float sparkles99Position = 0;             // two digits
+    float sparkles999Position = 0;            // longer
     engine::Button* expMultButton = nullptr;  // made touchable when the experience count starts
     ButtonSpriteStateSwitcher* gameOverButtonSpriteStateSwitch = nullptr;
     engine::Text* expMultText = nullptr;  // the offer's text; its font follows the language
@@ -74,7 +74,7 @@ public:
 
     bool scoreCountFinished() const { return scoreTotalled; }
 
-private:
+  private:
     engine::Sequence ShowGameOverUI();
     engine::Sequence IncreaseScoreCounter(int32_t number);
     engine::Sequence HideGameOverUI();

@@ -18,7 +18,7 @@ class InventoryObject;
 class UpdateWallet;
 
 class LevelSystemScript : public engine::Component {
-public:
+  public:
     InventoryObject* inventory = nullptr;
     UpdateWallet* updateWallet = nullptr;
     engine::Color multipliedColor;  // colour of plusExpText for a doubled count
@@ -26,7 +26,7 @@ public:
     engine::AudioSource* expBlip = nullptr;
     engine::AudioSource* levelUpSFX = nullptr;  // its clip's length is also a wait
     std::vector<PlayerLevelObject> levels;      // row k belongs to level k + 1
-    float expTimer = 0.05f;                     // seconds of game time per counted point
+    float expTimer = 0;                         // seconds of game time per counted point
     float levelUpSecondsToWait = 0.5f;
     engine::GameObject* expBar = nullptr;  // moving part, authored at its full position
     engine::Text* levelText = nullptr;
@@ -51,7 +51,7 @@ public:
 
     bool maxLevelReached() const { return isMaxLevel; }
 
-private:
+  private:
     engine::Sequence AddExperience();
     void updateBarAndTexts();
     void followBar();

@@ -10,7 +10,7 @@ class GameObject;
 }  // namespace engine
 
 class PopOnShow : public engine::Component {
-public:
+  public:
     engine::GameObject* target = nullptr;
     float fromScale = 0.4f;  // share of the target's authored scale it grows from
     float duration = 0.4f;   // seconds of game time
@@ -19,7 +19,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     float baseX_ = 1, baseY_ = 1;
     bool wasShown_ = false;
     float time_ = 0;

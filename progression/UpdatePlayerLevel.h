@@ -11,7 +11,7 @@ class Text;
 class InventoryObject;
 
 class UpdatePlayerLevel : public engine::Component {
-public:
+  public:
     InventoryObject* inventory = nullptr;
     engine::Text* levelText = nullptr;
     engine::GameObject* star = nullptr;

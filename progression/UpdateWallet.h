@@ -15,7 +15,7 @@ class Text;
 class InventoryObject;
 
 class UpdateWallet : public engine::Component {
-public:
+  public:
     static constexpr int32_t kWalletCap = 99999;
 
     engine::Text* walletText = nullptr;
@@ -24,10 +24,10 @@ public:
     engine::AudioSource* countUpSFX = nullptr;
     engine::AudioSource* countDownSFX = nullptr;
     engine::AudioSource* finishedCountingSFX = nullptr;
-    float counterTime = 0.05f;  // seconds of game time between two counted gems
+    float counterTime = 0;  // seconds of game time between two counted gems
     engine::Color addGemColor;
     engine::Color subtractGemColor;
-    float colourFadeDuration = 0.25f;
+    float colourFadeDuration = 0;
     engine::GameObject* gem = nullptr;  // the icon, moved aside as the number grows
     float xxxPosition = 0;              // icon local x for counts up to 999
     float xxxxPosition = 0;             // 1000 to 9999
@@ -43,10 +43,7 @@ public:
 
     void start() override;
 
-    // For tests and the look: the resting colour taken at scene start.
-    engine::Color restingColor() const { return startColor; }
-
-private:
+  private:
     engine::Sequence _AddGems(int32_t numToAdd, bool isCollectable);
     engine::Sequence _SubtractGems(int32_t numToSubtract);
     engine::Sequence FadeToAddColor();

@@ -106,7 +106,18 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     UpdateWallet& wallet = buildWallet(s, panel, *refs.inventory, {-250, 860});
 
     // --- the two tap controls: the left and right halves of the lower screen
-    std::vector<TapTutorialFader*> tutorials;
+    GameObject& handRight = kit::object(s, "Tap Tutorial", &hud, {300, -420});
+    auto& rightImage = kit::image(handRight, "tap_hand", {170, 212});
+    rightImage.color.a = 0.9f;
+    auto& tutorial = handRight.addComponent<TapTutorialFader>();
+    tutorial.timeToFade = 0.6f;
+    // The left hand is the right one mirrored, and fades with it.
+    GameObject& handLeft = kit::object(s, "Tap Tutorial Left", &hud, {-300, -420});
+    handLeft.localScale = {-1, 1};
+    auto& leftImage = kit::image(handLeft, "tap_hand", {170, 212});
+    leftImage.color = rightImage.color;
+    auto& mirror = handLeft.addComponent<engine::Behaviour>();
+    mirror.onUpdate = [&leftImage, &rightImage] { leftImage.color = rightImage.color; };
     for (int side = 0; side < 2; ++side) {
         const bool right = side == 1;
         GameObject& zone = kit::object(s, right ? "Right Control" : "Left Control", &hud,
@@ -116,26 +127,14 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         auto& b = zone.addComponent<engine::Button>();
         DuckTapControl* control = refs.duckControl;
         b.onPress.push_back([control, right] { right ? control->MoveRight() : control->MoveLeft(); });
-        // The tutorial hands show where to tap until the player has tapped.
-        GameObject& hand = kit::object(s, right ? "Tap Tutorial" : "Tap Tutorial Left", &hud,
-                                       {right ? 300.f : -300.f, -420});
-        if (!right) hand.localScale = {-1, 1};
-        auto& handImage = kit::image(hand, "tap_hand", {170, 212});
-        handImage.color.a = 0.9f;
-        auto& fader = hand.addComponent<TapTutorialFader>();
-        fader.timeToFade = 0.6f;
-        tutorials.push_back(&fader);
+        b.onPress.push_back([&tutorial] { tutorial.FadeTutorial(); });
     }
-    for (GameObject* zone : {s.findAny("Left Control"), s.findAny("Right Control")})
-        zone->getComponent<engine::Button>()->onPress.push_back([tutorials] {
-            for (TapTutorialFader* t : tutorials) t->FadeTutorial();
-        });
-    refs.ender->tapTutorial = tutorials[1];
+    refs.ender->tapTutorial = &tutorial;
     // The arrow keys are the same controls: the first step by key also sends the hands away.
     auto& keyWatch = hud.addComponent<engine::Behaviour>();
-    keyWatch.onUpdate = [tutorials] {
+    keyWatch.onUpdate = [&tutorial] {
         if (engine::input().keyDown(engine::Key::Left) || engine::input().keyDown(engine::Key::Right))
-            for (TapTutorialFader* t : tutorials) t->FadeTutorial();
+            tutorial.FadeTutorial();
     };
 
     // --- the ready sign of the intro

@@ -37,7 +37,7 @@ struct FakeAds : AdvertisingClient {
 };
 
 class GameOverScreen : public progtest::ProgressionTest {
-protected:
+  protected:
     void build(int score, int best, const std::string& language = "English") {
         inventory.highScore = best;
         inventory.language = language;
@@ -82,7 +82,8 @@ protected:
                 steps.push_back({shownScore->text, shownBest->text, shownScore->color});
         }
         // The last frame only marks the end; it shows nothing new.
-        if (steps.size() > 1 && steps.back().score == steps[steps.size() - 2].score) steps.pop_back();
+        if (steps.size() > 1 && steps.back().score == steps[steps.size() - 2].score)
+            steps.pop_back();
         return steps;
     }
     engine::AudioSource* tick() const {
@@ -148,7 +149,11 @@ TEST_F(GameOverScreen, AFastCountRunsInTensThenOneByOneAndMarksTheNewBest) {
 }
 
 TEST_F(GameOverScreen, OnlyAHigherScoreIsANewBest) {
-    struct Case { int score, best; bool newBest; float GameOverUI::*sparkles; };
+    struct Case {
+        int score, best;
+        bool newBest;
+        float GameOverUI::*sparkles;
+    };
     const Case cases[] = {
         {0, 0, false, nullptr},
         {50, 50, false, nullptr},
@@ -263,9 +268,13 @@ TEST_F(GameOverScreen, AFinishedAdvertisementUsesUpTheOfferUntilTheNextGameEnds)
 }
 
 TEST_F(GameOverScreen, TheOffersFontFollowsTheLanguage) {
-    struct Case { const char* language; engine::FontFace face; };
-    for (Case c : {Case{"English", engine::FontFace::Latin}, Case{"Japanese", engine::FontFace::Japanese},
-                   Case{"Chinese", engine::FontFace::Chinese}, Case{"Klingon", engine::FontFace::Latin}}) {
+    struct Case {
+        const char* language;
+        engine::FontFace face;
+    };
+    for (Case c :
+         {Case{"English", engine::FontFace::Latin}, Case{"Japanese", engine::FontFace::Japanese},
+          Case{"Chinese", engine::FontFace::Chinese}, Case{"Klingon", engine::FontFace::Latin}}) {
         SCOPED_TRACE(c.language);
         freshScene();
         build(1, 0, c.language);

@@ -2,6 +2,9 @@
 // waits on the wallet, the doubled count, the top level, and the authored table.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/InventoryObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
@@ -9,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "progression/LevelSystemScript.h"
 #include "progression/LevelTable.h"
+#include "progression/UpdatePlayerLevel.h"
 #include "progression/UpdateWallet.h"
 #include "tests/progression/ProgressionTest.h"
 
@@ -20,7 +24,7 @@ constexpr Color kPlain = Color::hex(0x33aa33);
 constexpr Color kDoubled = Color::hex(0xff8800);
 
 class LevelSystem : public progtest::ProgressionTest {
-protected:
+  protected:
     // Four levels: the top one is 4. Level 3 counts each score point three times.
     void build(int level, float exp, float lifetime = 0) {
         inventory.playerLevel = level;
@@ -73,7 +77,9 @@ protected:
             levels->maxLevelText = "Max Level";
         });
     }
-    void finishCount() { runUntil([&] { return levels->expTotalled; }); }
+    void finishCount() {
+        runUntil([&] { return levels->expTotalled; });
+    }
 
     InventoryObject inventory;
     UpdateWallet* wallet = nullptr;
@@ -212,6 +218,37 @@ TEST(LevelTable, TwentyOrMoreLevelsThatAskMoreAsTheyGo) {
             EXPECT_GT(table[k].expRequiredForNextLevel, table[k - 1].expRequiredForNextLevel);
             EXPECT_GT(table[k].gemsToAward, 0);  // every level reached pays something
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerLevelDisplay, ShowsTheLevelAndAStarOnlyAtTheTop) {
+    struct Case {
+        int level;
+        bool star;
+    };
+    for (Case c : {Case{1, false}, Case{19, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.level);
+        InventoryObject inventory;
+        inventory.playerLevel = c.level;
+        engine::Text* number = nullptr;
+        engine::GameObject* star = nullptr;
+        engine::Scene s("PP_MainMenu");
+        s.begin([&](engine::Scene& sc) {
+            auto& o = sc.createObject("Level");
+            number = &o.addComponent<engine::Text>();
+            star = &sc.createObject("Star", &o);
+            auto& show = o.addComponent<UpdatePlayerLevel>();
+            show.inventory = &inventory;
+            show.levelText = number;
+            show.star = star;
+            show.maxLevel = 20;
+        });
+        EXPECT_EQ(number->text, std::to_string(c.level));
+        EXPECT_EQ(star->shownSelf(), c.star);
     }
 }
 

@@ -20,13 +20,14 @@ namespace progtest {
 namespace fs = std::filesystem;
 
 class ProgressionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "pp-progression-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         engine::setDataDirOverride(dir);
-        previousSink = engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
+        previousSink =
+            engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
         engine::time().timeScale = 1;
     }
     void TearDown() override {

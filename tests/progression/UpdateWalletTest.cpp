@@ -19,8 +19,8 @@ constexpr Color kRest = Color::hex(0xffffff);
 constexpr Color kAdd = Color::hex(0x00ff00);
 constexpr Color kSub = Color::hex(0xff0000);
 
-class Wallet : public progtest::ProgressionTest {
-protected:
+class WalletDisplay : public progtest::ProgressionTest {
+  protected:
     void build(int gems) {
         inventory.gameCurrency = gems;
         scene->begin([&](engine::Scene& s) {
@@ -66,13 +66,13 @@ protected:
     engine::AudioSource *up = nullptr, *down = nullptr, *done = nullptr;
 };
 
-TEST_F(Wallet, StartShowsTheWalletAndPlacesTheIcon) {
+TEST_F(WalletDisplay, StartShowsTheWalletAndPlacesTheIcon) {
     build(1234);
     EXPECT_EQ(text->text, "1234");
     EXPECT_EQ(icon->localPosition, engine::Vec3(-130, 7, 3));
 }
 
-TEST_F(Wallet, RewardCountsOneGemPerStepInTheAddColour) {
+TEST_F(WalletDisplay, RewardCountsOneGemPerStepInTheAddColour) {
     build(10);
     wallet->AddGems(5, false);
     // The first gem comes in the frame of the call.
@@ -98,7 +98,7 @@ TEST_F(Wallet, RewardCountsOneGemPerStepInTheAddColour) {
     EXPECT_EQ(image->color, kRest);
 }
 
-TEST_F(Wallet, EachStepWaitsTheCounterTime) {
+TEST_F(WalletDisplay, EachStepWaitsTheCounterTime) {
     build(0);
     wallet->AddGems(3, false);
     // 0.1 s at 60 frames a second: the second gem arrives on the sixth frame.
@@ -108,7 +108,7 @@ TEST_F(Wallet, EachStepWaitsTheCounterTime) {
     EXPECT_EQ(inventory.gameCurrency, 2);
 }
 
-TEST_F(Wallet, StopsAtTheCapButStillCountsLifetimeGems) {
+TEST_F(WalletDisplay, StopsAtTheCapButStillCountsLifetimeGems) {
     build(99997);
     wallet->AddGems(5, false);
     settle();
@@ -124,8 +124,11 @@ TEST_F(Wallet, StopsAtTheCapButStillCountsLifetimeGems) {
     EXPECT_EQ(inventory.lifetimeGemsCollected, 8);
 }
 
-TEST_F(Wallet, IconStepsAsideWhenTheNumberGrowsADigit) {
-    struct Case { int from; float before, after; };
+TEST_F(WalletDisplay, IconStepsAsideWhenTheNumberGrowsADigit) {
+    struct Case {
+        int from;
+        float before, after;
+    };
     for (Case c : {Case{999, -100, -130}, Case{9999, -130, -160}, Case{5, -100, -100}}) {
         SCOPED_TRACE(c.from);
         freshScene();
@@ -138,7 +141,7 @@ TEST_F(Wallet, IconStepsAsideWhenTheNumberGrowsADigit) {
     }
 }
 
-TEST_F(Wallet, NothingToAddStillFinishesInTheFrameOfTheCall) {
+TEST_F(WalletDisplay, NothingToAddStillFinishesInTheFrameOfTheCall) {
     build(50);
     wallet->AddGems(0, false);
     EXPECT_EQ(inventory.gameCurrency, 50);
@@ -147,7 +150,7 @@ TEST_F(Wallet, NothingToAddStillFinishesInTheFrameOfTheCall) {
     EXPECT_EQ(text->color, kRest);
 }
 
-TEST_F(Wallet, GemsPickedUpInPlayKeepTheRestingColourAndNeverHoldTheLevelSystem) {
+TEST_F(WalletDisplay, GemsPickedUpInPlayKeepTheRestingColourAndNeverHoldTheLevelSystem) {
     build(0);
     wallet->AddGems(1, true);
     frame();
@@ -160,9 +163,9 @@ TEST_F(Wallet, GemsPickedUpInPlayKeepTheRestingColourAndNeverHoldTheLevelSystem)
     EXPECT_EQ(text->color, kRest);
 }
 
-TEST_F(Wallet, ARewardDuringPickUpsHoldsUntilTheLastAddEnds) {
+TEST_F(WalletDisplay, ARewardDuringPickUpsHoldsUntilTheLastAddEnds) {
     build(0);
-    wallet->AddGems(1, true);   // a pick-up already counting: the reward takes no colour
+    wallet->AddGems(1, true);  // a pick-up already counting: the reward takes no colour
     wallet->AddGems(3, false);
     EXPECT_FALSE(wallet->isCountingUp);
     EXPECT_EQ(text->color, kRest);
@@ -177,7 +180,7 @@ TEST_F(Wallet, ARewardDuringPickUpsHoldsUntilTheLastAddEnds) {
     EXPECT_EQ(inventory.gameCurrency, 8);
 }
 
-TEST_F(Wallet, SpendingCountsDownOneGemAtATime) {
+TEST_F(WalletDisplay, SpendingCountsDownOneGemAtATime) {
     build(12);
     wallet->SubtractGems(4);
     EXPECT_EQ(inventory.gameCurrency, 11);
