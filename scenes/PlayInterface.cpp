@@ -103,7 +103,9 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     refs.ender->textFade.push_back(&kit::alphaFader(hs, "Is Fading", "Is Reappearing", 0.3f));
 
     // The wallet and the pause button sit in the top corners.
-    UpdateWallet& wallet = buildWallet(s, panel, *refs.inventory, {-250, 860});
+    // The wallet stays in view above the game-over screen, where level-up gems count into it.
+    GameObject& walletCanvas = canvasAt(s, "Wallet Canvas", 15);
+    UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-300, 860});
 
     // --- the two tap controls: the left and right halves of the lower screen
     GameObject& handRight = kit::object(s, "Tap Tutorial", &hud, {300, -420});
