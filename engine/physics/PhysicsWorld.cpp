@@ -19,6 +19,16 @@ BoxCollider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<BoxCollider*>(f->GetUserData().pointer);
 }
 
+// Mass comes from the RigidBody, not from fixture density; a unit box's inertia is enough
+// for bodies that mostly have their rotation locked.
+void applyMass(b2Body* b, float mass) {
+    b2MassData md;
+    md.mass = mass > 0 ? mass : 1.f;
+    md.center.SetZero();
+    md.I = md.mass / 6.f;
+    b->SetMassData(&md);
+}
+
 b2BodyType toB2(BodyType t) {
     switch (t) {
         case BodyType::Static: return b2_staticBody;
@@ -110,13 +120,8 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
     b->SetFixedRotation(rb->freezeRotation);
     b->SetGravityScale(rb->gravityScale);
     b->SetLinearDamping(rb->linearDamping);
-    if (rb->type == BodyType::Dynamic && std::abs(b->GetMass() - rb->mass) > 1e-6f) {
-        b2MassData md;
-        md.mass = rb->mass > 0 ? rb->mass : 1.f;
-        md.center.SetZero();
-        md.I = md.mass / 6.f;
-        b->SetMassData(&md);
-    }
+    if (rb->type == BodyType::Dynamic && std::abs(b->GetMass() - rb->mass) > 1e-6f)
+        applyMass(b, rb->mass);
     // A transform moved by code carries its body along.
     const b2Vec2 bp = b->GetPosition();
     const float angle = o.rotation() * kDegToRad;
@@ -191,13 +196,7 @@ void PhysicsWorld::ensureFixture(BoxCollider* c) {
     c->fixture_ = target->CreateFixture(&fd);
     c->attachedTo_ = target;
     c->builtSize_ = size;
-    if (rb && rb->type == BodyType::Dynamic) {
-        b2MassData md;
-        md.mass = rb->mass > 0 ? rb->mass : 1.f;
-        md.center.SetZero();
-        md.I = md.mass / 6.f;
-        target->SetMassData(&md);
-    }
+    if (rb && rb->type == BodyType::Dynamic) applyMass(target, rb->mass);
 }
 
 void PhysicsWorld::syncIn() {

@@ -215,3 +215,12 @@ TEST(Difficulty, PercentsClampToZeroAndOne) {
         EXPECT_FLOAT_EQ(d->GetDifficultyPercentSpecial(10), c.special10) << c.score;
     }
 }
+
+TEST_F(Targeting, ARandomPickWithNoOtherLocationKeepsItsTargetInsteadOfHanging) {
+    build(1);
+    ball->firstBounce = false;
+    ball->newBouncePosition = x(0);
+    ball->Bounce();  // random pick: the only location is the one it leaves
+    EXPECT_FLOAT_EQ(ball->newBouncePosition, x(0));
+    EXPECT_EQ(ball->GetSecondClosestBounceLocation(row->locationsTransform), row->locations[0]);
+}
