@@ -16,7 +16,7 @@ namespace {
 constexpr int kTouch = 200;  // apart from the mouse and the input script
 
 // Buttons the bot presses when it finds them shown, in this order.
-const char* const kButtons[] = {"Play Again Button", "Close Ad Button", "Resume Button"};
+const char* const kButtons[] = {"Close", "Play Again Button", "Resume Button"};
 }  // namespace
 
 Autoplay::Autoplay(float skill) : skill_(engine::clamp01(skill)) {}

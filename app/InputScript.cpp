@@ -47,8 +47,9 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         if (!number(w[0], frame) || frame < 0) return fail("'" + w[0] + "' is not a frame number");
         if (w.size() < 2) return fail("missing event after the frame number");
         const std::string& verb = w[1];
-        auto coords = [&](size_t from, size_t count, std::vector<float>& out) {
-            if (w.size() != from + count) return false;
+        // Reads `count` numbers from word `from` on; `words` is how many the event has in all.
+        auto coords = [&](size_t from, size_t count, std::vector<float>& out, size_t words = 0) {
+            if (w.size() != (words ? words : from + count)) return false;
             for (size_t i = from; i < from + count; ++i) {
                 float f;
                 if (!number(w[i], f)) return false;
@@ -69,7 +70,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             for (size_t i = 3; i < w.size(); ++i) obj += " " + w[i];
             events_.push_back({frame, Kind::TapObject, {}, obj, {}});
         } else if (verb == "drag") {
-            if (w.size() != 7 || !coords(2, 4, c)) return fail("drag needs X1 Y1 X2 Y2 N");
+            if (!coords(2, 4, c, 7)) return fail("drag needs X1 Y1 X2 Y2 N");
             long n;
             if (!number(w[6], n) || n < 1) return fail("drag needs a frame count N of at least 1");
             events_.push_back({frame, Kind::Press, {c[0], c[1]}, {}, {}});

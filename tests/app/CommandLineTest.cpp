@@ -1,0 +1,79 @@
+// The command line and the input script: good forms parse, bad ones say what is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+
+namespace {
+bool parse(std::vector<const char*> args, Options& o, std::string& error) {
+    args.insert(args.begin(), "puddle-panic");
+    return parseOptions(static_cast<int>(args.size()), args.data(), o, error);
+}
+}  // namespace
+
+TEST(Options, ReadsEveryOption) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--scene", "PP_Panic", "--seed", "7", "--frames", "300",
+                       "--data-dir", "/tmp/x", "--screenshot", "10:a.png", "--screenshot",
+                       "20:b.png", "--dump", "5:d.json", "--autoplay-skill", "0.3", "--size",
+                       "1080x1920"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "PP_Panic");
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.frames, 300);
+    EXPECT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].frame, 20);
+    EXPECT_EQ(o.dumps[0].path, "d.json");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_FLOAT_EQ(o.autoplaySkill, 0.3f);
+    EXPECT_EQ(o.width, 1080);
+}
+
+TEST(Options, BadValuesGiveOneClearLine) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames", "x"},      {"--frames", "0"},         {"--seed", "-1"},
+        {"--screenshot", "a"},  {"--dump", "12"},          {"--dump", "-3:x"},
+        {"--size", "10x10"},    {"--autoplay-skill", "2"}, {"--scene"},
+        {"--what"},             {"--seed", "--headless"},
+    };
+    for (const auto& args : bad) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"# fine\n10 tap 1 2\nx tap 1 2\n", "s.txt:3: 'x' is not a frame number"},
+        {"5 tap 10\n", "s.txt:1: tap needs X Y in screen pixels"},
+        {"5 drag 0 0 9 9 0\n", "s.txt:1: drag needs a frame count N of at least 1"},
+        {"5 key up\n", "s.txt:1: unknown key 'up' (left, right, escape, space)"},
+        {"\n\n5 jump\n", "s.txt:3: unknown event 'jump'"},
+        {"7\n", "s.txt:1: missing event after the frame number"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, "s.txt", error));
+        EXPECT_EQ(error, c.error);
+    }
+    InputScript ok;
+    std::string error;
+    EXPECT_TRUE(ok.parse("0 tap 1 2 # comment\n3 tap-object Play Again Button\n"
+                         "4 drag 0 0 100 0 5\n9 key escape\n",
+                         "s.txt", error))
+        << error;
+}
