@@ -1,7 +1,5 @@
 #include "app/Runner.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <random>
 #include <cstdio>
