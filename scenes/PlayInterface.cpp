@@ -106,6 +106,10 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     // The wallet stays in view above the game-over screen, where level-up gems count into it.
     GameObject& walletCanvas = canvasAt(s, "Wallet Canvas", 15);
     UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-300, 860});
+    if (wallet.walletText) {
+        wallet.walletText->outline = kInk;
+        wallet.walletText->outlineWidth = 5;
+    }
 
     // --- the two tap controls: the left and right halves of the lower screen
     GameObject& handRight = kit::object(s, "Tap Tutorial", &hud, {300, -420});
