@@ -1,13 +1,15 @@
-#include "engine/platform/Window.h"
+#include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::open(int width, int height, const std::string& title,
-                                     std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std::string& title,
+                                               Input& input, Screen& screen, std::string& error) {
     auto unset = [](const char* name) {
         const char* v = SDL_getenv(name);
         return !v || !*v;
@@ -32,31 +34,37 @@ std::unique_ptr<Window> Window::open(int width, int height, const std::string& t
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         error = SDL_GetError();
         SDL_Quit();
         return nullptr;
     }
-    auto win = std::unique_ptr<Window>(new Window());
-    win->window_ = w;
-    return win;
+    SDL_GetWindowSize(w, &screen.width, &screen.height);
+    return std::unique_ptr<SdlPlatform>(new SdlPlatform(w, input, screen));
 }
 
-Window::~Window() {
-    if (gamepad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
-    if (window_) SDL_DestroyWindow(window_);
+SdlPlatform::SdlPlatform(SDL_Window* window, Input& input, Screen& screen)
+    : window_(window), input_(input), screen_(screen) {}
+
+SdlPlatform::~SdlPlatform() {
+    if (gamepad_) SDL_GameControllerClose(gamepad_);
+    SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-void Window::size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::forWindow(window_); }
 
-void Window::setScreenSaver(bool allowed) {
-    if (allowed)
-        SDL_EnableScreenSaver();
-    else
+bool SdlPlatform::newFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) processEvent(e);
+    if (screen_.keepAwake)
         SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    return !quit_;
 }
 
 namespace {
@@ -87,65 +95,73 @@ bool padFor(Uint8 button, Key& key) {
         default: return false;
     }
 }
+
+Vec2 pixel(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+// Touch 0 is the mouse's, so finger ids move up one.
+int fingerTouch(const SDL_TouchFingerEvent& f) { return static_cast<int>(f.fingerId) + 1; }
 }  // namespace
 
-bool Window::pump(Input& in, const std::function<void(bool)>& onFocus) {
-    SDL_Event e;
-    bool keepGoing = true;
-    int w = 1, h = 1;
-    size(w, h);
-    while (SDL_PollEvent(&e)) {
-        Key key;
-        switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11) {
-                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                } else if (!e.key.repeat && keyFor(e.key.keysym.sym, key)) {
-                    in.pressKey(key);
-                }
-                break;
-            case SDL_KEYUP:
-                if (keyFor(e.key.keysym.sym, key)) in.releaseKey(key);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.pressTouch(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                in.moveTouch(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.releaseTouch(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                break;
-            case SDL_FINGERDOWN:
-                in.pressTouch(static_cast<int>(e.tfinger.fingerId) + 1, {e.tfinger.x * w, e.tfinger.y * h});
-                break;
-            case SDL_FINGERMOTION:
-                in.moveTouch(static_cast<int>(e.tfinger.fingerId) + 1, {e.tfinger.x * w, e.tfinger.y * h});
-                break;
-            case SDL_FINGERUP:
-                in.releaseTouch(static_cast<int>(e.tfinger.fingerId) + 1, {e.tfinger.x * w, e.tfinger.y * h});
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (padFor(e.cbutton.button, key)) in.pressKey(key);
-                break;
-            case SDL_CONTROLLERBUTTONUP:
-                if (padFor(e.cbutton.button, key)) in.releaseKey(key);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) onFocus(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) onFocus(true);
-                break;
-            default: break;
-        }
+void SdlPlatform::processEvent(const SDL_Event& e) {
+    // Fingers come in as fractions of the window.
+    auto fingerAt = [this](const SDL_TouchFingerEvent& f) {
+        return Vec2{f.x * screen_.width, f.y * screen_.height};
+    };
+    Key key;
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (!e.key.repeat && keyFor(e.key.keysym.sym, key)) {
+                input_.pressKey(key);
+            }
+            break;
+        case SDL_KEYUP:
+            if (keyFor(e.key.keysym.sym, key)) input_.releaseKey(key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input_.pressTouch(0, pixel(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            input_.moveTouch(0, pixel(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input_.releaseTouch(0, pixel(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN: input_.pressTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_FINGERMOTION: input_.moveTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_FINGERUP: input_.releaseTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (padFor(e.cbutton.button, key)) input_.pressKey(key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (padFor(e.cbutton.button, key)) input_.releaseKey(key);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (onFocus) onFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocus) onFocus(true);
+                    break;
+                // SDL reports every change of size this way, full screen included.
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    screen_.width = e.window.data1;
+                    screen_.height = e.window.data2;
+                    break;
+                default: break;
+            }
+            break;
+        default: break;
     }
-    return keepGoing;
 }
 
 }  // namespace engine
