@@ -15,10 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -52,11 +52,12 @@ int runGame(const Options& o) {
         }
     }
 
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SdlPlatform> window;
     std::unique_ptr<engine::Renderer> renderer;
     if (!o.headless) {
         std::string error;
-        window = engine::Window::open(o.width, o.height, "Puddle Panic", error);
+        window = engine::SdlPlatform::init(o.width, o.height, "Puddle Panic", engine::input(),
+                                           engine::screen(), error);
         if (!window) {
             std::fprintf(stderr,
                          "puddle-panic: cannot open a window (%s); to play without a display run: "
@@ -64,7 +65,8 @@ int runGame(const Options& o) {
                          error.c_str());
             return 1;
         }
-        renderer = engine::Renderer::forWindow(window->handle());
+        window->onFocus = [](bool focused) { engine::scenes().current()->broadcastFocus(focused); };
+        renderer = window->createRenderer();
         engine::setAudioDevice(engine::AudioDevice::open(true));
     } else {
         engine::screen().width = o.width;
@@ -88,9 +90,7 @@ int runGame(const Options& o) {
         engine::Scene& scene = *engine::scenes().current();
         float dt = kHeadlessFrame;
         if (window) {
-            running = window->pump(input, [&](bool focused) { scene.broadcastFocus(focused); });
-            window->size(engine::screen().width, engine::screen().height);
-            window->setScreenSaver(!engine::screen().keepAwake);
+            running = window->newFrame();
             const auto now = clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;

@@ -2,11 +2,20 @@
 
 #include <AL/alext.h>
 
+#include <type_traits>
+
 #include "engine/audio/OpenAlVoice.h"
 
 namespace engine {
 
 static_assert(sizeof(short) == 2, "clips hold 16-bit samples");
+static_assert(std::is_same_v<ALuint, unsigned> && std::is_same_v<ALint, int>,
+              "the headers name AL objects without the AL headers");
+
+struct OpenAlDevice::Output {
+    ALCdevice* device;
+    ALCcontext* context;
+};
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::create() {
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -17,11 +26,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::create() {
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context));
+    return std::unique_ptr<OpenAlDevice>(
+        new OpenAlDevice(std::make_unique<Output>(Output{device, context})));
 }
 
-OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context)
-    : device_(device), context_(context) {
+OpenAlDevice::OpenAlDevice(std::unique_ptr<Output> output) : output_(std::move(output)) {
     // A flat 2D game: no distance falloff, and every clip goes to the speakers untouched
     // instead of being panned as virtual sources (see acquireBuffer).
     alDistanceModel(AL_NONE);
@@ -33,9 +42,9 @@ OpenAlDevice::~OpenAlDevice() {
     voices_.clear();
     if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
     for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
-    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    if (alcGetCurrentContext() == output_->context) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(output_->context);
+    alcCloseDevice(output_->device);
 }
 
 std::unique_ptr<AudioVoice> OpenAlDevice::createVoice() {

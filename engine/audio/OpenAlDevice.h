@@ -2,9 +2,6 @@
 // The OpenAL Soft backend. Internal to engine/audio: the rest of the game sees AudioDevice only.
 // Everything here runs on the game's main thread, and only one device is open at a time (the
 // device makes its context current for the whole process).
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,10 +29,10 @@ class OpenAlDevice : public AudioDevice {
 
     // For voices. A source comes from a pool that OpenAL limits (256 by default); 0 means none
     // is free. A buffer is shared by every source that plays the same clip, and deleted when
-    // the last of them lets go; 0 means the clip could not be uploaded.
-    ALuint acquireSource();
-    void releaseSource(ALuint source);
-    ALuint acquireBuffer(const std::shared_ptr<AudioClip>& clip);
+    // the last of them lets go; 0 means the clip could not be uploaded. Names are ALuint.
+    unsigned acquireSource();
+    void releaseSource(unsigned source);
+    unsigned acquireBuffer(const std::shared_ptr<AudioClip>& clip);
     void releaseBuffer(const AudioClip* clip);
     void forget(OpenAlVoice* voice) { voices_.erase(voice); }
 
@@ -43,19 +40,19 @@ class OpenAlDevice : public AudioDevice {
     std::size_t bufferCount() const { return buffers_.size(); }  // alive now
 
   private:
-    OpenAlDevice(ALCdevice* device, ALCcontext* context);
+    struct Output;  // the ALC device and its context, whose types stay with the AL headers
+    explicit OpenAlDevice(std::unique_ptr<Output> output);
 
     struct Buffer {
-        ALuint id = 0;
+        unsigned id = 0;
         int users = 0;
     };
 
-    ALCdevice* device_;
-    ALCcontext* context_;
+    std::unique_ptr<Output> output_;
     bool directChannels_ = false;
     bool outOfSources_ = false;
-    std::vector<ALuint> sources_;
-    std::vector<ALuint> freeSources_;
+    std::vector<unsigned> sources_;
+    std::vector<unsigned> freeSources_;
     // Keyed by address: a clip stays alive while a voice holding it has a source, so an address
     // in use cannot be handed to a new clip.
     std::unordered_map<const AudioClip*, Buffer> buffers_;

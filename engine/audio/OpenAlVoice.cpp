@@ -1,5 +1,7 @@
 #include "engine/audio/OpenAlVoice.h"
 
+#include <AL/al.h>
+
 #include "engine/audio/OpenAlDevice.h"
 
 namespace engine {
@@ -110,7 +112,7 @@ void OpenAlVoice::releaseSource() {
     device_->releaseBuffer(state_.clip().get());
 }
 
-ALint OpenAlVoice::sourceState() const {
+int OpenAlVoice::sourceState() const {
     ALint s = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &s);
     return s;

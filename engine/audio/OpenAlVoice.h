@@ -1,8 +1,6 @@
 #pragma once
 // A voice of the OpenAL backend. It holds an AL source only while playing or paused; when the
 // pool has none free it plays silently on its own clock, so its state stays right regardless.
-#include <AL/al.h>
-
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/VoiceState.h"
 
@@ -36,11 +34,11 @@ class OpenAlVoice : public AudioVoice {
   private:
     bool bindSource();  // false when no source or buffer could be had
     void releaseSource();
-    ALint sourceState() const;
+    int sourceState() const;  // an AL_ source state
 
     OpenAlDevice* device_;
     VoiceState state_;  // the truth when there is no source; the settings to apply when there is
-    ALuint source_ = 0;
+    unsigned source_ = 0;  // the AL source's name
 };
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsWorld.h"
-
 namespace engine {
 
 Time& time() {
@@ -12,7 +10,7 @@ Time& time() {
 }
 
 Scene::Scene(std::string name, float unitsPerMetre)
-    : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(unitsPerMetre)) {}
+    : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {}
 
 Scene::~Scene() {
     ended_ = true;
@@ -21,8 +19,6 @@ Scene::~Scene() {
         if (c->awoken_) c->onDestroy();
     objects_.clear();
 }
-
-PhysicsWorld& Scene::physics() { return *physics_; }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -178,7 +174,9 @@ void Scene::update(float dt) {
         frameList_.assign(components_.begin(), components_.end());
         for (Component* c : frameList_)
             if (c->started_ && c->active()) c->fixedUpdate();
-        for (const Contact& contact : physics_->step(Time::fixedDeltaTime)) {
+        // No world yet means no bodies, so there is nothing to step.
+        static const std::vector<Contact> kNone;
+        for (const Contact& contact : physics_ ? physics_->step(Time::fixedDeltaTime) : kNone) {
             for (int side = 0; side < 2; ++side) {
                 GameObject* self = side == 0 ? contact.a : contact.b;
                 GameObject* other = side == 0 ? contact.b : contact.a;

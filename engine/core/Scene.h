@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SequenceRunner.h"
+#include "engine/core/Simulation.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -88,6 +89,8 @@ public:
     void broadcastFocus(bool focused);
 
     SequenceRunner& sequences() { return sequences_; }
+    // The scene's physics world, made on first use. The physics layer defines this (it builds
+    // on core), so callers include engine/physics/PhysicsWorld.h.
     PhysicsWorld& physics();
     Camera* mainCamera = nullptr;
     // Run each frame after the physics steps, before the frame hooks (the interface's touch
@@ -106,7 +109,8 @@ private:
     int orderOf(const Component* c) const;
 
     std::string name_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    float unitsPerMetre_;
+    std::unique_ptr<Simulation> physics_;  // a PhysicsWorld once asked for
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

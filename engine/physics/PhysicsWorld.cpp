@@ -61,6 +61,12 @@ PhysicsWorld::PhysicsWorld(float unitsPerMetre)
     world_->SetContactListener(listener_.get());
 }
 
+// Scene holds its world as core's Simulation; this layer makes it, on first use.
+PhysicsWorld& Scene::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(unitsPerMetre_);
+    return static_cast<PhysicsWorld&>(*physics_);
+}
+
 PhysicsWorld::~PhysicsWorld() {
     for (BoxCollider* c : colliders_) c->fixture_ = nullptr, c->ownBody_ = nullptr;
     for (RigidBody* r : bodies_) r->body_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Simulation.h"
 
 class b2World;
 
@@ -14,22 +15,16 @@ class GameObject;
 class RigidBody;
 class BoxCollider;
 
-struct Contact {
-    GameObject* a;
-    GameObject* b;
-    bool trigger;
-};
-
-class PhysicsWorld {
+class PhysicsWorld final : public Simulation {
 public:
     // `unitsPerMetre`: world units per Box2D metre (Box2D moves a body at most 2 m a step).
     explicit PhysicsWorld(float unitsPerMetre = 1.f);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
 
     Vec2 gravity{0, -9.81f};  // world units per second squared
 
     // Advances `dt` seconds; returns the contacts that began during the step.
-    const std::vector<Contact>& step(float dt);
+    const std::vector<Contact>& step(float dt) override;
     // The object of the first shown collider containing the world point, or null. Brings
     // moved transforms into the world first, so it answers for what is on screen now.
     GameObject* overlapPoint(Vec2 world);

@@ -6,8 +6,6 @@
 
 #include "engine/core/Math.h"
 
-struct SDL_Window;
-
 namespace engine {
 
 enum class FontFace { Latin, Japanese, Chinese };
@@ -16,8 +14,6 @@ enum class VAlign { Top, Middle, Bottom };
 
 class Renderer {
 public:
-    // Draws into the window, hardware-accelerated where possible, software otherwise.
-    static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
     // Draws into an off-screen surface of w x h pixels with SDL's software renderer.
     static std::unique_ptr<Renderer> offscreen(int w, int h);
     virtual ~Renderer() = default;

@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ int fontPixels(float pixelSize) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window) {
+std::unique_ptr<Renderer> SdlRenderer::forWindow(SDL_Window* window) {
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
@@ -160,7 +161,8 @@ void SdlRenderer::applyClip() {
         const SDL_Rect none{-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer_, &none);
     } else {
-        SDL_RenderSetClipRect(renderer_, &clip_);
+        const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+        SDL_RenderSetClipRect(renderer_, &clip);
     }
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 // Renderer over SDL_Renderer: a window's (GPU, or software when there is none) or a software
 // one drawing into a surface, which needs no display or video driver at all.
-#include <SDL.h>
-
 #include <cstdint>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
 namespace engine {
 
 class SdlRenderer final : public Renderer {
   public:
+    // Draws into the window, hardware-accelerated where possible, software otherwise; the
+    // window stays the caller's.
+    static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
     // Takes `renderer` and, off screen, `surface` (its target); `window` stays the caller's.
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
     ~SdlRenderer() override;
@@ -50,7 +56,10 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* frame_ = nullptr;
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;
-    SDL_Rect clip_{};  // kept here because SDL keeps one per render target
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    PixelRect clip_;  // kept here because SDL keeps one per render target
     SpriteCache sprites_;
     TextCache text_;
 };

@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -33,25 +32,21 @@ std::ostream& operator<<(std::ostream& os, Rgb c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// Pixel rectangle of a frame: x, y from the top left, then width and height.
+struct Area {
+    int x, y, w, h;
+};
+
 // A saved frame read back from its PNG, as the player's screenshot would be.
 class Frame {
   public:
-    explicit Frame(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Frame() { SDL_FreeSurface(surface_); }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
+    explicit Frame(const std::string& path) { ok_ = readPng(path, pixels_); }
 
-    bool ok() const { return surface_ != nullptr; }
-    int w() const { return surface_->w; }
-    int h() const { return surface_->h; }
+    bool ok() const { return ok_; }
+    int w() const { return pixels_.width; }
+    int h() const { return pixels_.height; }
     Rgb at(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        const uint32_t p = pixels_.at(x, y);
         return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
     }
 
@@ -59,7 +54,7 @@ class Frame {
     struct Ink {
         int count = 0, minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     };
-    Ink ink(Rgb background, SDL_Rect area) const {
+    Ink ink(Rgb background, Area area) const {
         Ink ink;
         for (int y = std::max(0, area.y); y < std::min(h(), area.y + area.h); ++y) {
             for (int x = std::max(0, area.x); x < std::min(w(), area.x + area.w); ++x) {
@@ -71,10 +66,11 @@ class Frame {
         }
         return ink;
     }
-    Ink ink(Rgb background) const { return ink(background, SDL_Rect{0, 0, w(), h()}); }
+    Ink ink(Rgb background) const { return ink(background, Area{0, 0, w(), h()}); }
 
   private:
-    SDL_Surface* surface_ = nullptr;
+    Pixels pixels_;
+    bool ok_ = false;
 };
 
 constexpr Rgb kSky{191, 232, 255};
@@ -292,11 +288,9 @@ TEST_F(RendererTest, UnreadableSpritesAreMinusOneAndDrawNothing) {
 }
 
 TEST_F(RendererTest, PngSpriteKeepsItsHandleAndPixelSize) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 90, 255));
+    const Pixels block{6, 4, std::vector<uint32_t>(6 * 4, 0xff14c85a)};  // (20, 200, 90)
     const std::string path = (dir_ / "block.png").string();
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
+    ASSERT_TRUE(writePng(path, block));
 
     auto r = Renderer::offscreen(32, 32);
     const int sprite = r->loadSprite(path);
@@ -393,7 +387,7 @@ TEST_F(RendererTest, WrapBreaksLatinTextAtSpacesNotInsideWords) {
     r->drawText("WWW WWW WWW WWW", FontFace::Latin, 30, Color::black(), box, HAlign::Left,
                 VAlign::Top, true);
     auto f = finish(*r);
-    const SDL_Rect firstLine{0, 10, 400, int(lineHeight)};
+    const Area firstLine{0, 10, 400, int(lineHeight)};
     EXPECT_LE(f->ink(kSky, firstLine).maxX, box.x + twoWords + 2);
     EXPECT_GT(f->ink(kSky).maxY, box.y + lineHeight);
 }
@@ -497,7 +491,7 @@ TEST_F(RendererTest, WorksAgainAfterAnotherRendererWasDestroyed) {
                     HAlign::Left, VAlign::Middle, false);
         auto f = finish(*r);
         EXPECT_TRUE(near(f->at(170, 40), {255, 0, 255})) << f->at(170, 40);
-        EXPECT_GT(f->ink(kSky, SDL_Rect{0, 0, 140, 80}).count, 200);
+        EXPECT_GT(f->ink(kSky, Area{0, 0, 140, 80}).count, 200);
     }
 }
 

@@ -1,0 +1,167 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std::string& title,
+                                               Input& input, Screen& screen, std::string& error) {
+    auto unset = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return !v || !*v;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to its invisible drivers; a window nobody can see is no
+    // window, unless someone asked for that driver on purpose.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_GetWindowSize(w, &screen.width, &screen.height);
+    return std::unique_ptr<SdlPlatform>(new SdlPlatform(w, input, screen));
+}
+
+SdlPlatform::SdlPlatform(SDL_Window* window, Input& input, Screen& screen)
+    : window_(window), input_(input), screen_(screen) {}
+
+SdlPlatform::~SdlPlatform() {
+    if (gamepad_) SDL_GameControllerClose(gamepad_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::forWindow(window_); }
+
+bool SdlPlatform::newFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) processEvent(e);
+    if (screen_.keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    return !quit_;
+}
+
+namespace {
+bool keyFor(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_LEFT:
+        case SDLK_a: key = Key::Left; return true;
+        case SDLK_RIGHT:
+        case SDLK_d: key = Key::Right; return true;
+        case SDLK_ESCAPE:
+        case SDLK_p: key = Key::Escape; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_RETURN: key = Key::Enter; return true;
+        default: return false;
+    }
+}
+
+bool padFor(Uint8 button, Key& key) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_START: key = Key::Escape; return true;
+        case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
+        default: return false;
+    }
+}
+
+Vec2 pixel(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+// Touch 0 is the mouse's, so finger ids move up one.
+int fingerTouch(const SDL_TouchFingerEvent& f) { return static_cast<int>(f.fingerId) + 1; }
+}  // namespace
+
+void SdlPlatform::processEvent(const SDL_Event& e) {
+    // Fingers come in as fractions of the window.
+    auto fingerAt = [this](const SDL_TouchFingerEvent& f) {
+        return Vec2{f.x * screen_.width, f.y * screen_.height};
+    };
+    Key key;
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (!e.key.repeat && keyFor(e.key.keysym.sym, key)) {
+                input_.pressKey(key);
+            }
+            break;
+        case SDL_KEYUP:
+            if (keyFor(e.key.keysym.sym, key)) input_.releaseKey(key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input_.pressTouch(0, pixel(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            input_.moveTouch(0, pixel(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input_.releaseTouch(0, pixel(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN: input_.pressTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_FINGERMOTION: input_.moveTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_FINGERUP: input_.releaseTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (padFor(e.cbutton.button, key)) input_.pressKey(key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (padFor(e.cbutton.button, key)) input_.releaseKey(key);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (onFocus) onFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocus) onFocus(true);
+                    break;
+                // SDL reports every change of size this way, full screen included.
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    screen_.width = e.window.data1;
+                    screen_.height = e.window.data2;
+                    break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The desktop backend over SDL: starts SDL and opens the window, hands the window to a
+// renderer, turns SDL's events into Input, focus changes, the screen's size and a quit request,
+// and shuts SDL down. One at a time: it owns SDL_Init and SDL_Quit.
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
+typedef union SDL_Event SDL_Event;
+
+namespace engine {
+
+class Input;
+class Renderer;
+struct Screen;
+
+class SdlPlatform {
+public:
+    // Starts SDL and opens a resizable window of width x height (the screen takes its size).
+    // Returns null and sets `error` when there is no display to open it on. `input` and
+    // `screen` receive the events and must outlive the platform.
+    static std::unique_ptr<SdlPlatform> init(int width, int height, const std::string& title,
+                                             Input& input, Screen& screen, std::string& error);
+    ~SdlPlatform();  // closes the gamepad and the window, then quits SDL
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // A renderer drawing into the window, on the GPU where it can; null when none can be made.
+    // Destroy it before the platform.
+    std::unique_ptr<Renderer> createRenderer();
+    // Once a frame, before the scene's update: drains SDL's queue through processEvent and
+    // lets the screen saver run unless screen.keepAwake. Returns false once quit was asked for.
+    bool newFrame();
+    // Translates one event: keys, gamepad buttons, mouse and fingers into Input; focus into
+    // onFocus; size changes into the screen; quit into quitRequested(). F11 toggles full screen.
+    void processEvent(const SDL_Event& event);
+    bool quitRequested() const { return quit_; }
+
+    std::function<void(bool focused)> onFocus;
+
+private:
+    SdlPlatform(SDL_Window* window, Input& input, Screen& screen);
+
+    SDL_Window* window_;
+    SDL_GameController* gamepad_ = nullptr;
+    Input& input_;
+    Screen& screen_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

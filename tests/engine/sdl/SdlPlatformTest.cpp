@@ -1,0 +1,256 @@
+// SDL's events as the desktop window delivers them, and what reaches Input, the focus
+// callback and the screen. SDL's dummy video driver stands in for a display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace engine {
+namespace {
+
+constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Escape, Key::Space,
+                            Key::Up,   Key::Down,  Key::Enter};
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event padEvent(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+std::vector<Key> held(const Input& in) {
+    std::vector<Key> out;
+    for (Key k : kAllKeys)
+        if (in.keyHeld(k)) out.push_back(k);
+    return out;
+}
+
+class SdlPlatformTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+    void SetUp() override {
+        std::string error;
+        platform_ = SdlPlatform::init(300, 500, "test", input_, screen_, error);
+        ASSERT_TRUE(platform_) << error;
+        platform_->onFocus = [this](bool focused) { focus_.push_back(focused); };
+    }
+
+    void feed(const SDL_Event& e) { platform_->processEvent(e); }
+
+    Input input_;
+    Screen screen_;
+    std::vector<bool> focus_;
+    std::unique_ptr<SdlPlatform> platform_;
+};
+
+TEST_F(SdlPlatformTest, KeysStepAndPauseAndRepeatsAreNotNewPresses) {
+    const struct {
+        SDL_Keycode code;
+        Key key;
+    } cases[] = {
+        {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},       {SDLK_ESCAPE, Key::Escape},  {SDLK_p, Key::Escape},
+        {SDLK_SPACE, Key::Space},   {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},
+        {SDLK_RETURN, Key::Enter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.code));
+        feed(keyEvent(SDL_KEYDOWN, c.code));
+        EXPECT_TRUE(input_.keyDown(c.key));
+        EXPECT_EQ(held(input_), std::vector<Key>{c.key});
+
+        input_.nextFrame();
+        feed(keyEvent(SDL_KEYDOWN, c.code, true));  // the keyboard's auto-repeat
+        EXPECT_FALSE(input_.keyDown(c.key));
+        EXPECT_TRUE(input_.keyHeld(c.key));
+
+        feed(keyEvent(SDL_KEYUP, c.code));
+        EXPECT_TRUE(held(input_).empty());
+        input_.nextFrame();
+    }
+}
+
+TEST_F(SdlPlatformTest, OtherKeysAndTheFullScreenKeyReachNoGameKey) {
+    for (SDL_Keycode code : {SDLK_x, SDLK_TAB, SDLK_F11}) {
+        SCOPED_TRACE(SDL_GetKeyName(code));
+        feed(keyEvent(SDL_KEYDOWN, code));
+        EXPECT_TRUE(held(input_).empty());
+        feed(keyEvent(SDL_KEYUP, code));
+    }
+}
+
+TEST_F(SdlPlatformTest, GamepadDpadShouldersAndStartPressKeys) {
+    const struct {
+        SDL_GameControllerButton button;
+        std::vector<Key> keys;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {Key::Left}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right}},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {Key::Right}},
+        {SDL_CONTROLLER_BUTTON_START, {Key::Escape}},
+        {SDL_CONTROLLER_BUTTON_A, {Key::Enter}},
+        {SDL_CONTROLLER_BUTTON_B, {}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        feed(padEvent(SDL_CONTROLLERBUTTONDOWN, c.button));
+        EXPECT_EQ(held(input_), c.keys);
+        for (Key k : c.keys) EXPECT_TRUE(input_.keyDown(k));
+        feed(padEvent(SDL_CONTROLLERBUTTONUP, c.button));
+        EXPECT_TRUE(held(input_).empty());
+        input_.nextFrame();
+    }
+}
+
+TEST_F(SdlPlatformTest, FingersBecomeTouchesInWindowPixels) {
+    feed(fingerEvent(SDL_FINGERDOWN, 3, 0.25f, 0.5f));
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.touch(0).id, 4);  // touch 0 is the mouse's
+    EXPECT_EQ(input_.touch(0).position, Vec2(75, 250));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Began);
+
+    feed(fingerEvent(SDL_FINGERDOWN, 0, 0.9f, 0.1f));  // a second finger
+    ASSERT_EQ(input_.touchCount(), 2);
+    EXPECT_EQ(input_.touch(1).id, 1);
+    EXPECT_EQ(input_.touch(1).position, Vec2(270, 50));
+
+    input_.nextFrame();
+    feed(fingerEvent(SDL_FINGERMOTION, 3, 0.5f, 0.75f));
+    EXPECT_EQ(input_.touch(0).position, Vec2(150, 375));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input_.touch(1).phase, TouchPhase::Stationary);
+
+    feed(fingerEvent(SDL_FINGERUP, 3, 0.6f, 0.8f));
+    EXPECT_EQ(input_.touch(0).position, Vec2(180, 400));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Ended);
+    input_.nextFrame();
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.touch(0).id, 1);
+}
+
+TEST_F(SdlPlatformTest, TheLeftMouseButtonIsTouchZero) {
+    feed(mouseMotion(5, 5));  // hovering touches nothing
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
+    EXPECT_EQ(input_.touchCount(), 0);
+
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.touch(0).id, 0);
+    EXPECT_EQ(input_.touch(0).position, Vec2(10, 20));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Began);
+
+    input_.nextFrame();
+    feed(mouseMotion(30, 40));
+    EXPECT_EQ(input_.touch(0).position, Vec2(30, 40));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Moved);
+
+    feed(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 31, 41));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Moved);
+    feed(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 32, 42));
+    EXPECT_EQ(input_.touch(0).position, Vec2(32, 42));
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowsSize) {
+    EXPECT_EQ(screen_.width, 300);
+    EXPECT_EQ(screen_.height, 500);
+    // A resize by the user, as SDL reports it: resized, then size changed.
+    feed(windowEvent(SDL_WINDOWEVENT_RESIZED, 720, 1280));
+    feed(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 1280));
+    EXPECT_EQ(screen_.width, 720);
+    EXPECT_EQ(screen_.height, 1280);
+    // Fingers scale to the new size.
+    feed(fingerEvent(SDL_FINGERDOWN, 0, 0.5f, 0.5f));
+    EXPECT_EQ(input_.touch(0).position, Vec2(360, 640));
+}
+
+TEST_F(SdlPlatformTest, FocusLostAndRegainedReachTheCallbackInOrder) {
+    feed(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    feed(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    feed(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(focus_, (std::vector<bool>{false, true}));
+
+    platform_->onFocus = nullptr;  // nobody listening is fine too
+    feed(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+}
+
+TEST_F(SdlPlatformTest, NewFrameDrainsTheQueueAndStopsOnceQuitIsAsked) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event key = keyEvent(SDL_KEYDOWN, SDLK_SPACE);
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    EXPECT_TRUE(platform_->newFrame());
+    EXPECT_TRUE(input_.keyDown(Key::Space));
+    EXPECT_FALSE(platform_->quitRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_FALSE(platform_->newFrame());
+    EXPECT_TRUE(platform_->quitRequested());
+    EXPECT_FALSE(platform_->newFrame());  // stays asked
+}
+
+TEST_F(SdlPlatformTest, TheScreenSaverWaitsWhileTheScreenIsKeptAwake) {
+    screen_.keepAwake = true;
+    platform_->newFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    screen_.keepAwake = false;
+    platform_->newFrame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+}  // namespace
+}  // namespace engine
