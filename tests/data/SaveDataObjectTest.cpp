@@ -91,6 +91,7 @@ struct Repair {
     std::function<void(engine::Json&)> damage;  // to a good save file
     std::function<void(const InventoryObject&)> check;
 };
+void PrintTo(const Repair& c, std::ostream* os) { *os << c.name; }
 
 class SaveDataRepairTest : public SaveDataObjectTest,
                            public ::testing::WithParamInterface<Repair> {};

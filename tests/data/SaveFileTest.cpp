@@ -221,6 +221,7 @@ struct UnusableFile {
     std::string text;
     const char* fault;
 };
+void PrintTo(const UnusableFile& c, std::ostream* os) { *os << c.name; }
 
 class UnusableSaveTest : public DataTest, public ::testing::WithParamInterface<UnusableFile> {};
 
@@ -267,6 +268,7 @@ struct DamagedFile {
     const char* repair;  // a part of the log line's list of repairs
     std::function<void(const InventoryObject&)> check;
 };
+void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
 
 class DamagedSaveTest : public DataTest, public ::testing::WithParamInterface<DamagedFile> {};
 

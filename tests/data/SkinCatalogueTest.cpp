@@ -178,6 +178,7 @@ struct BrokenCatalogue {
     const char* name;
     std::string text;  // empty: no file at all
 };
+void PrintTo(const BrokenCatalogue& c, std::ostream* os) { *os << c.name; }
 
 class BrokenCatalogueTest : public DataTest,
                             public ::testing::WithParamInterface<BrokenCatalogue> {};

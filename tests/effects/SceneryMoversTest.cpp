@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <type_traits>
 
 #include "effects/BackgroundScrolling.h"
@@ -72,8 +74,12 @@ class Scenery : public ::testing::Test {
 };
 
 struct PanCase {
+    const char* name;
     float speed, startX, expectedX;
 };
+void PrintTo(const PanCase& c, std::ostream* os) {
+    *os << c.name << ": speed " << c.speed << " from x " << c.startX;
+}
 
 class CloudPan : public Scenery, public ::testing::WithParamInterface<PanCase> {};
 
@@ -87,9 +93,12 @@ TEST_P(CloudPan, WrapsHalfAScreenBeyondTheEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, CloudPan,
-                         ::testing::Values(PanCase{1, 5.9f, -6}, PanCase{-1, -5.9f, 6},
-                                           PanCase{1, 5.7f, 5.9f}, PanCase{-1, -5.7f, -5.9f},
-                                           PanCase{0, 2, 2}));
+                         ::testing::Values(PanCase{"PastTheRightWrapsLeft", 1, 5.9f, -6},
+                                           PanCase{"PastTheLeftWrapsRight", -1, -5.9f, 6},
+                                           PanCase{"InsideTheRightKeepsGoing", 1, 5.7f, 5.9f},
+                                           PanCase{"InsideTheLeftKeepsGoing", -1, -5.7f, -5.9f},
+                                           PanCase{"StillStaysPut", 0, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenery, TheCloudStandsStillAtTheGameEndAndInThePause) {
     Panner& cloud = build<Panner>({0, 4, 0});

@@ -138,6 +138,12 @@ struct OutcomeCase {
     bool rewarded;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    static const char* const results[] = {"failed", "skipped", "finished"};
+    *os << (*c.language ? c.language : "no language") << ", "
+        << results[static_cast<int>(c.result)];
+}
+
 std::string outcomeName(const ::testing::TestParamInfo<OutcomeCase>& info) {
     static const char* const results[] = {"Failed", "Skipped", "Finished"};
     std::string language = info.param.language;
@@ -197,18 +203,32 @@ TEST_F(AdManagerTest, AnErrorGivesTheMusicBackAndNothingElse) {
     EXPECT_EQ(music.size(), 1u);
 }
 
-TEST_F(AdManagerTest, UnwiredCollaboratorsAreSkippedSafely) {
+TEST_F(AdManagerTest, UnwiredCollaboratorsAreSkippedAndTheRestStillHappens) {
     FakeClient own;
     engine::Scene s("PP_Panic");
     AdManager* m = nullptr;
+    engine::Text* message = nullptr;
     s.begin([&](engine::Scene& sc) {
         m = &sc.createObject("Ad Manager").addComponent<AdManager>();
         m->advertisingClient = &own;
+        message = &sc.createObject("Ad Text").addComponent<engine::Text>();
+        message->text = "offer";
     });
+    own.calls.clear();
     m->onAdsStart("rewardedVideo");
     m->onAdsFinish("rewardedVideo", ShowResult::Finished);
     m->onAdsError("x");
-    SUCCEED();
+    EXPECT_TRUE(own.calls.empty()) << "an outcome never asks the client for another video";
+    EXPECT_EQ(own.listener, m);
+    EXPECT_EQ(message->text, "offer") << "no text wired: nothing to write";
+
+    // Only the message and the language wired: the reward's missing hooks are passed over and
+    // the message still changes.
+    m->text = message;
+    m->inventory = &inventory;
+    m->engAdFinishedMessage = "eng finished";
+    m->onAdsFinish("rewardedVideo", ShowResult::Finished);
+    EXPECT_EQ(message->text, "eng finished");
 }
 
 TEST_F(AdManagerTest, RemovedManagerLeavesTheClient) {

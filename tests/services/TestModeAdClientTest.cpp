@@ -152,6 +152,7 @@ struct FailCase {
     const char* placement;
     bool alreadyShowing;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class TestModeAdClientFails : public TestModeAdClientTest,
                               public ::testing::WithParamInterface<FailCase> {};
