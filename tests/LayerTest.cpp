@@ -29,7 +29,7 @@ const Row kLayers[] = {
     {"engine/audio", 2},
     {"engine/render", 3},
     {"engine/anim", 4},
-    {"engine/backend", 5},  // the SDL and headless backends
+    {"engine/sdl", 5},      // the SDL backend
     {"engine/runtime", 6},  // the runtime context
     {"data", 10},
     {"effects", 10},
