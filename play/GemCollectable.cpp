@@ -11,7 +11,6 @@
 #include "play/difficulty.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
-#include "progression/UpdateWallet.h"
 
 namespace {
 void fall(engine::GameObject& o, float speed) {
@@ -26,7 +25,6 @@ void GemCollectable::start() {
         difficultyScript = h->getComponent<difficulty>();
         score = h->getComponent<scoreHandler>();
     }
-    if (engine::GameObject* w = s.findWithLabel("Wallet")) updateWallet = w->getComponent<UpdateWallet>();
     spawner = s.findComponent<CollectableSpawnerNew>();
     if (spawner) pickupSFX = spawner->gemPickupSfx;
     canMove = true;
@@ -47,7 +45,7 @@ void GemCollectable::onTriggerEnter(engine::GameObject& other) {
         if (animator) animator->setTrigger("Collected");
         if (score) score->collectedGems += 1;
         if (inventory && inventory->gameCurrency >= 9999 && pickupSFX) pickupSFX->play();
-        if (updateWallet) updateWallet->AddGems(1, true);
+        if (updateWallet.AddGems) updateWallet.AddGems(1, true);
         canScore = false;
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 // A falling gem: the duck collects it for the wallet.
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,7 +11,6 @@ class AudioSource;
 }  // namespace engine
 class InventoryObject;
 class difficulty;
-class UpdateWallet;
 class CollectableSpawnerNew;
 class scoreHandler;
 
@@ -20,7 +22,10 @@ public:
     float fallSpeed = 0;
     InventoryObject* inventory = nullptr;
     difficulty* difficultyScript = nullptr;
-    UpdateWallet* updateWallet = nullptr;
+    // The wallet display (UpdateWallet), bound by the scene: counts a collected gem in.
+    struct UpdateWalletHooks {
+        std::function<void(int32_t numToAdd, bool isCollectable)> AddGems;
+    } updateWallet;
     CollectableSpawnerNew* spawner = nullptr;
     engine::AudioSource* pickupSFX = nullptr;
     scoreHandler* score = nullptr;

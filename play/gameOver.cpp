@@ -22,13 +22,11 @@
 #include "play/ballMovement.h"
 #include "play/ballSpawner.h"
 #include "play/scoreHandler.h"
-#include "progression/GameOverUI.h"
 #include "services/ServicesManager.h"
 
 using engine::GameObject;
 
 void gameOver::start() {
-    if (GameObject* ui = scene().findWithLabel("Game Over UI")) gameOverUI = ui->getComponent<GameOverUI>();
     if (GameObject* b = scene().findWithLabel("Ball Spawner")) ballSpawnerScript = b->getComponent<ballSpawner>();
     scoreHandlerScript = gameObject().getComponent<scoreHandler>();
     if (cloudPanner) cloudPannerOriginalSpeed = cloudPanner->panSpeed;
@@ -97,7 +95,7 @@ engine::Sequence gameOver::GameOverUISequence() {
     for (engine::Animator* a : textFade) a->setTrigger("Is Fading");
     if (moveOffscreen) moveOffscreen->setTrigger("Move Off Screen");
     co_await engine::Wait(0.5f);
-    if (gameOverUI) gameOverUI->GameOver();
+    if (gameOverUI.GameOver) gameOverUI.GameOver();
 }
 
 void gameOver::ResetLevel() {
@@ -125,7 +123,7 @@ void gameOver::ResetLevel() {
 }
 
 engine::Sequence gameOver::GamePlayUI() {
-    if (gameOverUI) gameOverUI->RestartGame();
+    if (gameOverUI.RestartGame) gameOverUI.RestartGame();
     co_await engine::Wait(secondsTilGameFade);
     for (engine::Animator* a : textFade) a->setTrigger("Is Reappearing");
     if (moveOffscreen) moveOffscreen->setTrigger("Move On Screen");

@@ -1,6 +1,7 @@
 #pragma once
 // The boundary between two games in the same scene: ends a game when the duck is hit, resets
 // the field for the next one, or leaves for the menu.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,7 +25,6 @@ class scoreHandler;
 class ServicesManager;
 class Panner;
 class Spin;
-class GameOverUI;
 
 class gameOver : public engine::Component {
 public:
@@ -60,7 +60,12 @@ public:
     float windmillSpinnerOriginalSpeed = 0;
 
     bool gameHasEnded = false;
-    GameOverUI* gameOverUI = nullptr;
+    // The game-over screen (GameOverUI), bound by the scene: shown once a game has ended,
+    // hidden again when the next one starts.
+    struct GameOverUIHooks {
+        std::function<void()> GameOver;
+        std::function<void()> RestartGame;
+    } gameOverUI;
     std::vector<engine::GameObject*> ballsInScene;
     ballSpawner* ballSpawnerScript = nullptr;
     scoreHandler* scoreHandlerScript = nullptr;

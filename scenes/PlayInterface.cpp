@@ -7,14 +7,14 @@
 #include "play/ballSpawner.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
-#include "progression/GameOverScreen.h"
+#include "scenes/GameOverScreen.h"
 #include "progression/GameOverUI.h"
 #include "progression/LevelSystemScript.h"
 #include "progression/UpdateWallet.h"
 #include "services/AdManager.h"
 #include "menu/SoundController.h"
 #include "scenes/PlayScene.h"
-#include "scenes/SceneKit.h"
+#include "ui/Kit.h"
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 
@@ -25,8 +25,6 @@ using engine::Prop;
 using engine::Scene;
 
 namespace {
-const engine::Color kInk = engine::Color::hex(0x3b2a2a);
-
 GameObject& canvasAt(Scene& s, const char* name, int order) {
     GameObject& c = kit::object(s, name);
     c.addComponent<engine::Canvas>().sortingOrder = order;
@@ -57,7 +55,7 @@ engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, cons
                             engine::Vec3 at, float size) {
     GameObject& o = kit::object(s, name, &parent, at);
     auto& b = kit::button(o, family, {size, size});
-    kit::buttonSounds(b, s);
+    kit::buttonSounds(b);
     return b;
 }
 
@@ -65,9 +63,9 @@ engine::Button& wideButton(Scene& s, GameObject& parent, const char* name, const
                            engine::Vec3 at, const std::string& label) {
     GameObject& o = kit::object(s, name, &parent, at);
     auto& b = kit::button(o, family, {560, 180});
-    auto& t = kit::text(kit::object(s, "Label", &o, {0, 8}), label, 76, {520, 140});
-    t.shadow = engine::Color::hex(0x000000, 0.25f);
-    kit::buttonSounds(b, s);
+    kit::caption(b, "Label", label, {0, 8}, 76, {520, 140},
+                 kit::TextStyle().shadowed(palette::blackAt(0.25f)));
+    kit::buttonSounds(b);
     return b;
 }
 }  // namespace
@@ -85,21 +83,17 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     refs.ender->moveOffscreen = &slide;
 
     GameObject& scoreLabel = kit::object(s, "Score Text", &panel, {0, 690}, "Score");
-    auto& st = kit::text(scoreLabel, "0", 230, {900, 270});
-    st.shadow = engine::Color::hex(0x1d4f73, 0.35f);
-    st.shadowOffset = {0, -12};
-    st.outline = kInk;
-    st.outlineWidth = 7;
+    auto& st = kit::text(scoreLabel, "0", 230, {900, 270},
+                         kit::TextStyle()
+                             .shadowed(palette::withAlpha(palette::skyShadow, 0.35f), {0, -12})
+                             .outlined(7));
     refs.ender->textFade.push_back(&kit::alphaFader(scoreLabel, "Is Fading", "Is Reappearing", 0.3f));
     refs.ender->inGameScoreCounter = &st;
 
     GameObject& best = kit::object(s, "Best", &panel, {0, 520});
     kit::image(kit::object(s, "Trophy", &best, {-50, 0}), "icon_trophy", {84, 84});
     GameObject& hs = kit::object(s, "High Score Text", &best, {135, 0}, "High Score");
-    auto& ht = kit::text(hs, "0", 76, {260, 100});
-    ht.hAlign = engine::HAlign::Left;
-    ht.outline = kInk;
-    ht.outlineWidth = 5;
+    kit::text(hs, "0", 76, {260, 100}, kit::TextStyle().aligned(engine::HAlign::Left).outlined(5));
     refs.ender->textFade.push_back(&kit::alphaFader(hs, "Is Fading", "Is Reappearing", 0.3f));
 
     // The wallet and the pause button sit in the top corners.
@@ -107,7 +101,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     GameObject& walletCanvas = canvasAt(s, "Wallet Canvas", 15);
     UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-300, 860});
     if (wallet.walletText) {
-        wallet.walletText->outline = kInk;
+        wallet.walletText->outline = palette::ink;
         wallet.walletText->outlineWidth = 5;
     }
 
@@ -146,7 +140,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     // --- the ready sign of the intro
     GameObject& ready = kit::object(s, "Ready Sign", &hud, {0, 150});
     kit::image(ready, "ready_sign", {600, 260});
-    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110, {520, 150}, kInk);
+    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110, {520, 150}, kit::style::inkOnCream);
     (void)readyText;
     auto& pop = ready.addComponent<engine::Animator>();
     pop.addClip(Clip{"Pop", 0.5f, false, {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}}}, {}});
@@ -158,9 +152,9 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
     GameObject& veil = kit::object(s, "Pause Background", &pauseCanvas);
     kit::image(veil, "pause_overlay", {1300, 2200}, true);
-    GameObject& pausedPanel = kit::object(s, "Paused Panel", &veil, {0, 120});
-    kit::image(pausedPanel, "panel_small", {800, 520});
-    kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused", 120, {700, 160}, kInk);
+    GameObject& pausedPanel = kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
+    kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused", 120, {700, 160},
+              kit::style::inkOnCream);
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume");
     resume.gameObject().setParent(&pausedPanel, false);
     resume.gameObject().localPosition = {0, -90, 0};

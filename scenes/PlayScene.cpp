@@ -6,7 +6,6 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/CameraProjectionSizeAdjuster.h"
-#include "effects/LandingSquash.h"
 #include "effects/Panner.h"
 #include "effects/SleepDisabler.h"
 #include "effects/Spin.h"
@@ -17,6 +16,7 @@
 #include "play/CollectableSpawnerNew.h"
 #include "play/DuckExtras.h"
 #include "play/DuckTapControl.h"
+#include "play/HitFeedback.h"
 #include "play/MusicSwitcher.h"
 #include "play/ballSpawner.h"
 #include "play/difficulty.h"
@@ -26,7 +26,7 @@
 #include "play/scoreHandler.h"
 #include "scenes/PlayScene.h"
 #include "scenes/PlayTemplates.h"
-#include "scenes/SceneKit.h"
+#include "ui/Kit.h"
 #include "scenes/Scenes.h"
 #include "services/PlayGamesServices.h"
 #include "services/ServicesManager.h"
@@ -92,11 +92,6 @@ engine::Animator& addSway(GameObject& o, float degrees, float seconds) {
     return anim;
 }
 
-engine::AudioSource& sfx(Scene& s, GameObject* parent, const std::string& name,
-                         const std::string& clip, float volume) {
-    return kit::sound(kit::object(s, name, parent, {}, "SFX"), clip, volume);
-}
-
 }  // namespace
 
 void buildPlayScene(Scene& s) {
@@ -116,7 +111,7 @@ void buildPlayScene(Scene& s) {
     GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
     auto& camera = cam.addComponent<engine::Camera>();
     camera.orthographicSize = 16;
-    camera.background = engine::Color::hex(0xbfe6fb);
+    camera.background = palette::sky;
     cam.addComponent<cameraResolution>();
     cam.addComponent<SleepDisabler>();
     GameObject& edge = kit::object(s, "Camera Edge Marker", nullptr, {locationX(kLocations - 1) + 2.5f + 0.9f, kFloorY});
@@ -168,7 +163,7 @@ void buildPlayScene(Scene& s) {
     row.startXPosition = kRowStart;
     row.locationPrefab = [](Scene& sc) -> GameObject& {
         GameObject& l = sc.createObject("Bounce Location");
-        l.addComponent<location>().colour = engine::Color::hex(0x33cc66);
+        l.addComponent<location>().colour = palette::marker;
         return l;
     };
 
@@ -198,7 +193,7 @@ void buildPlayScene(Scene& s) {
     auto& control = duck.addComponent<DuckTapControl>();
     control.locSpawn = &row;
     control.timeTakenToMove = 0.12f;
-    control.moveSfx = &sfx(s, &duck, "Step Sound", "duck_step", 0.6f);
+    control.moveSfx = &kit::effectSound(duck, "Step Sound", "duck_step", 0.6f);
     GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f});
     kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
@@ -209,8 +204,8 @@ void buildPlayScene(Scene& s) {
     auto& score = handler.addComponent<scoreHandler>();
     score.inventory = inventory;
     score.scoreRequiredForSecondBall = 10;
-    score.preWhistle = &sfx(s, &handler, "Pre Whistle", "whistle_pre", 0.7f);
-    score.spawnWhistle = &sfx(s, &handler, "Spawn Whistle", "whistle_spawn", 0.8f);
+    score.preWhistle = &kit::effectSound(handler, "Pre Whistle", "whistle_pre", 0.7f);
+    score.spawnWhistle = &kit::effectSound(handler, "Spawn Whistle", "whistle_spawn", 0.8f);
     auto& diff = handler.addComponent<difficulty>();
     diff.scoreForBallMaxDifficulty = 60;
     diff.scoreForGemMaxDifficulty = 60;
@@ -266,7 +261,7 @@ void buildPlayScene(Scene& s) {
     GameObject& dropper = kit::object(s, "Collectable Spawner");
     auto& drops = dropper.addComponent<CollectableSpawnerNew>();
     drops.gemCollectable = gem(inventory);
-    drops.gemPickupSfx = &sfx(s, &dropper, "Gem Pickup", "gem_pickup", 0.8f);
+    drops.gemPickupSfx = &kit::effectSound(dropper, "Gem Pickup", "gem_pickup", 0.8f);
     drops.killerCollectables = killers();
     drops.minKillersBeforeGem = 2;
     drops.maxKillersBeforeGem = 4;
@@ -284,7 +279,7 @@ void buildPlayScene(Scene& s) {
     ender.duckTapControl = &control;
     ender.gameOverMusicGameObject = &overSong;
     ender.musicSwitch = &switcher;
-    ender.deathSound = &sfx(s, &handler, "Death Sound", "death", 0.9f);
+    ender.deathSound = &kit::effectSound(handler, "Death Sound", "death", 0.9f);
     ender.soundController = &sound;
     ender.collectableSpawn = &drops;
     ender.saveDataOb = refs.saveData;

@@ -1,14 +1,15 @@
 #include "scenes/PlayTemplates.h"
 
 #include "data/BallObject.h"
-#include "effects/LandingSquash.h"
 #include "effects/Spin.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "play/GemCollectable.h"
+#include "play/LandingSquash.h"
 #include "play/ballMovement.h"
 #include "play/ballSpin.h"
-#include "scenes/SceneKit.h"
+#include "progression/UpdateWallet.h"
+#include "ui/Kit.h"
 
 using engine::Clip;
 using engine::Ease;
@@ -98,6 +99,12 @@ engine::Template gem(InventoryObject* inventory) {
         collectableBody(g, {1.1f, 1.2f});
         auto& c = g.addComponent<GemCollectable>();
         c.inventory = inventory;
+        // Collected gems count into the wallet display shown when the gem appears.
+        if (GameObject* w = s.findWithLabel("Wallet"))
+            if (auto* wallet = w->getComponent<UpdateWallet>())
+                c.updateWallet.AddGems = [wallet](int32_t n, bool collected) {
+                    wallet->AddGems(n, collected);
+                };
         c.startFallSpeed = 7;
         c.endFallSpeed = 11;
         // Collected: it pops up, swells and fades, then leaves the scene.

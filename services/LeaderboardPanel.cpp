@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
-#include "services/ServiceUi.h"
+#include "ui/Kit.h"
+#include "ui/Palette.h"
 
 namespace {
-constexpr engine::Color kInk = engine::Color::hex(0x3b2a2a);
 constexpr float kRowTop = 370, kRowStep = 82;
 constexpr size_t kNameChars = 14;
 
@@ -33,10 +33,8 @@ std::string dateText(int64_t seconds) {
 
 engine::Text& cell(engine::GameObject& row, const char* name, const std::string& value, float x,
                    float width, float size, engine::HAlign align) {
-    engine::Text& t =
-        services::ui::text(services::ui::child(row, name, {x, 0}), value, size, {width, 70}, kInk);
-    t.hAlign = align;
-    return t;
+    return kit::text(kit::child(row, name, {x, 0}), value, size, {width, 70},
+                     kit::style::inkOnCream.aligned(align));
 }
 }  // namespace
 
@@ -54,32 +52,30 @@ LeaderboardPanel& LeaderboardPanel::open(engine::Scene& scene,
 }
 
 void LeaderboardPanel::build() {
-    using namespace services::ui;
     engine::GameObject& root = gameObject();
-    auto& shade = image(child(root, "Shade", {0, 0}), "fade_black", {6000, 6000}, true);
-    shade.color = engine::Color::hex(0x000000, 0.6f);
-    image(child(root, "Panel", {0, 0}), "panel", {920, 1200}, true);
-    engine::Text& title = text(child(root, "Title", {0, 485}), "Leaderboard", 88, {840, 130}, kInk);
-    title.shadow = engine::Color::hex(0xe9d3ab);
-    close_ = &button(root, "Close", "btn_green", "Close", {0, -500});
+    kit::panel(root, "Shade", "fade_black", {6000, 6000}, {}, true).color = palette::blackAt(0.6f);
+    kit::panel(root, "Panel", "panel", {920, 1200}, {}, true);
+    kit::text(kit::child(root, "Title", {0, 485}), "Leaderboard", 88, {840, 130},
+              kit::style::inkOnCream.shadowed(palette::creamShade));
+    close_ = &kit::captionedButton(root, "Close", "btn_green", "Close", {0, -500});
     close_->onClick.push_back([this] { close(); });
 }
 
 void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
-    using namespace services::ui;
     if (!close_) build();
     if (rows_) scene().remove(*rows_);
-    rows_ = &child(gameObject(), "Rows", {0, 0});
+    rows_ = &kit::child(gameObject(), "Rows");
     if (entries.empty()) {
-        text(child(*rows_, "Empty", {0, 80}), "No scores yet", 56, {800, 100}, kInk);
+        kit::text(kit::child(*rows_, "Empty", {0, 80}), "No scores yet", 56, {800, 100},
+                  kit::style::inkOnCream);
         return;
     }
     for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRows); ++i) {
         const LeaderboardEntry& e = entries[i];
         engine::GameObject& row =
-            child(*rows_, "Row " + std::to_string(i + 1), {0, kRowTop - kRowStep * i});
+            kit::child(*rows_, "Row " + std::to_string(i + 1), {0, kRowTop - kRowStep * i});
         if (i % 2 == 0)
-            image(row, "white", {840, 74}, false).color = engine::Color::hex(0xf4e4c4, 0.7f);
+            kit::image(row, "white", {840, 74}).color = palette::withAlpha(palette::creamStripe, 0.7f);
         cell(row, "Rank", std::to_string(e.rank) + ".", -370, 80, 44, engine::HAlign::Left);
         cell(row, "Name", shortened(e.playerName, kNameChars), -140, 340, 44, engine::HAlign::Left);
         cell(row, "Score", engine::numberText(static_cast<long long>(e.score)), 130, 160, 48,

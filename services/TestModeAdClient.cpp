@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
-#include "services/ServiceUi.h"
-
-namespace {
-constexpr engine::Color kInk = engine::Color::hex(0x3b2a2a);
-}  // namespace
+#include "ui/Kit.h"
+#include "ui/Palette.h"
 
 void TestModeAdClient::addListener(AdvertisingListener* listener) {
     if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
@@ -128,42 +124,34 @@ void TestModeAdClient::deliver() {
 }
 
 void TestModeAdClient::buildCard() {
-    using namespace services::ui;
     engine::Scene& s = scene();
     // A child of this object, so removing the client takes its card along.
     card_ = &s.createObject("Test Ad Card", &gameObject());
     card_->setShown(false);
     card_->addComponent<engine::Canvas>().sortingOrder = sortingOrder;
     // Covers any window shape and swallows every touch meant for the game below.
-    auto& shade = image(child(*card_, "Shade", {0, 0}), "fade_black", {6000, 6000}, true);
-    shade.color = engine::Color::hex(0x000000, 0.85f);
-    image(child(*card_, "Picture", {0, 0}), "ad_card", {1080, 1920}, true);
+    kit::panel(*card_, "Shade", "fade_black", {6000, 6000}, {}, true).color = palette::blackAt(0.85f);
+    kit::panel(*card_, "Picture", "ad_card", {1080, 1920}, {}, true);
 
-    engine::Text& title =
-        text(child(*card_, "Title", {0, 720}), "Test Ad", 140, {1000, 200}, engine::Color::white());
-    title.shadow = engine::Color::hex(0x3b2a2a, 0.55f);
-    text(child(*card_, "Subtitle", {0, 590}), "Rewarded video - test mode", 52, {1000, 90},
-         engine::Color::white());
-    gameIdText_ = &text(child(*card_, "Game Id", {0, -880}), "", 36, {1000, 70}, kInk);
+    const kit::TextStyle onCard = kit::TextStyle().shadowed(palette::inkAt(0.55f));
+    kit::text(kit::child(*card_, "Title", {0, 720}), "Test Ad", 140, {1000, 200}, onCard);
+    kit::text(kit::child(*card_, "Subtitle", {0, 590}), "Rewarded video - test mode", 52,
+              {1000, 90});
+    gameIdText_ = &kit::text(kit::child(*card_, "Game Id", {0, -880}), "", 36, {1000, 70},
+                             kit::style::inkOnCream);
 
     // Under the picture's television, whose screen already shows a play sign.
-    countdownObject_ = &child(*card_, "Countdown", {0, -420});
-    countdown_ = &text(*countdownObject_, "", 190, {600, 220}, engine::Color::white());
-    countdown_->shadow = engine::Color::hex(0x3b2a2a, 0.55f);
-    countdown_->shadowOffset = {0, -8};
+    countdownObject_ = &kit::child(*card_, "Countdown", {0, -420});
+    countdown_ = &kit::text(*countdownObject_, "", 190, {600, 220},
+                            onCard.shadowed(onCard.shadow, {0, -8}));
 
-    skip_ = &button(*card_, "Skip", "btn_orange", "Skip", {0, -640});
+    skip_ = &kit::captionedButton(*card_, "Skip", "btn_orange", "Skip", {0, -640});
     skip_->onClick.push_back([this] { endAd(ShowResult::Skipped); });
-    close_ = &button(*card_, "Close", "btn_green", "Close", {0, -640});
+    close_ = &kit::captionedButton(*card_, "Close", "btn_green", "Close", {0, -640});
     close_->onClick.push_back([this] { endAd(ShowResult::Finished); });
 
-    auto sound = [&](const char* name) {
-        auto& src = card_->addComponent<engine::AudioSource>();
-        src.setClip(engine::sounds().get(name));
-        return &src;
-    };
-    tick_ = sound("ad_tick");
-    done_ = sound("ad_done");
+    tick_ = &kit::sound(*card_, "ad_tick");
+    done_ = &kit::sound(*card_, "ad_done");
 }
 
 void TestModeAdClient::onDestroy() {

@@ -51,7 +51,7 @@ public:
     std::string text;
     FontFace face = FontFace::Latin;
     float fontSize = 64;  // reference pixels
-    Color color = Color::hex(0x3b2a2a);
+    Color color = Color::white();
     Vec2 size{600, 120};  // the layout box, reference pixels
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;

@@ -14,7 +14,7 @@
 #include "engine/render/Graphics.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
-#include "progression/GameOverScreen.h"
+#include "scenes/GameOverScreen.h"
 #include "progression/GameOverUI.h"
 #include "progression/LevelSystemScript.h"
 #include "progression/UpdateWallet.h"

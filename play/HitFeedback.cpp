@@ -1,38 +1,14 @@
-#include "effects/LandingSquash.h"
+#include "play/HitFeedback.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
-#include "play/ballMovement.h"
 #include "play/gameOver.h"
-
-void LandingSquash::start() {
-    for (engine::GameObject* o = gameObject().parent(); o && !ball_; o = o->parent())
-        ball_ = o->getComponent<ballMovement>();
-}
-
-void LandingSquash::update() {
-    if (!ball_) return;
-    // A landing is the moment the ball starts to rise again.
-    if (ball_->bouncing && !wasBouncing_) t_ = 0;
-    wasBouncing_ = ball_->bouncing;
-    if (t_ < 0) return;
-    t_ += engine::time().deltaTime;
-    const float u = std::min(1.f, t_ / squashTime);
-    // One damped wobble: flatten, overshoot a little taller, settle.
-    const float s = amount * std::sin(u * 3.14159f * 1.5f) * (1 - u);
-    gameObject().localScale = {1 + s, 1 - s};
-    gameObject().localPosition.y = -s * 0.5f;  // keeps the bottom on the pad
-    if (u >= 1) {
-        t_ = -1;
-        gameObject().localScale = {1, 1};
-        gameObject().localPosition.y = 0;
-    }
-}
+#include "ui/Palette.h"
 
 void HitFeedback::start() {
     if (engine::GameObject* h = scene().findWithLabel("Game Handler")) ender_ = h->getComponent<gameOver>();
@@ -57,11 +33,11 @@ engine::Sequence HitFeedback::Shake() {
         if (look_) {
             // Red and white in turn, easing back to its own colours.
             const bool red = static_cast<int>(t / 0.08f) % 2 == 0 && t < flashTime;
-            look_->color = red ? engine::Color{1, 0.45f, 0.45f, 1} : engine::Color::white();
+            look_->color = red ? palette::hitFlash : palette::white;
         }
         t += engine::time().deltaTime;
         co_await engine::NextFrame();
     }
     if (cameraObject) cameraObject->setPosition(home);
-    if (look_) look_->color = engine::Color::white();
+    if (look_) look_->color = palette::white;
 }

@@ -1,4 +1,4 @@
-#include "progression/PopOnShow.h"
+#include "effects/PopOnShow.h"
 
 #include <cmath>
 

@@ -16,7 +16,8 @@ class UpdateWallet;
 // `gameHandler` carries gameOver and scoreHandler. The level system (with the default level
 // table) sits on the returned component's object, as levelSystemScript. When gameHandler's
 // gameOver is there, the play-again and menu buttons are bound to its ResetLevel() and
-// LoadMenu(), and it gets the game-over music if it has none. With an AdManager, its message
+// LoadMenu(), its gameOverUI hooks to this screen's GameOver() and RestartGame(), and it gets
+// the game-over music if it has none. With an AdManager, its message
 // label and its hooks into the level system and the offer button are set too.
 GameOverUI& buildGameOverScreen(engine::Scene& scene, engine::GameObject& canvas,
                                 InventoryObject& inventory, engine::GameObject& gameHandler,

@@ -1,4 +1,4 @@
-#include "progression/Twinkle.h"
+#include "effects/Twinkle.h"
 
 #include <cmath>
 

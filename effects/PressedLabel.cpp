@@ -1,4 +1,4 @@
-#include "progression/PressedLabel.h"
+#include "effects/PressedLabel.h"
 
 #include <string_view>
 

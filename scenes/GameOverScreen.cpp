@@ -1,13 +1,16 @@
-#include "progression/GameOverScreen.h"
+#include "scenes/GameOverScreen.h"
 
 #include <string>
 
 #include "data/AssetRegistry.h"
 #include "data/InventoryObject.h"
 #include "effects/ButtonSpriteStateSwitcher.h"
+#include "effects/PopOnShow.h"
+#include "effects/PressedLabel.h"
+#include "effects/TextPunch.h"
+#include "effects/Twinkle.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
@@ -17,79 +20,27 @@
 #include "progression/GameOverUI.h"
 #include "progression/LevelSystemScript.h"
 #include "progression/LevelTable.h"
-#include "progression/PopOnShow.h"
-#include "progression/PressedLabel.h"
-#include "progression/TextPunch.h"
-#include "progression/Twinkle.h"
 #include "progression/UpdateWallet.h"
 #include "services/AdManager.h"
+#include "ui/Kit.h"
+#include "ui/Palette.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
+using kit::TextStyle;
 
 namespace {
 
-// Ink on the cream panel; white with a soft ink shadow everywhere else.
-constexpr Color kInk = Color::hex(0x3b2a2a);
-constexpr Color kInkSoft = Color::hex(0x7a5c4e);
-constexpr Color kShadow = Color::hex(0x3b2a2a, 0.45f);
-constexpr Color kVeil = Color::hex(0x16244a);
-constexpr float kVeilAlpha = 0.55f;
 constexpr float kPanelY = 90;
 constexpr float kBannerY = 600;
+constexpr TextStyle kInk = kit::style::inkOnCream;
+constexpr engine::HAlign kLeft = engine::HAlign::Left, kRight = engine::HAlign::Right;
 
 GameObject& object(Scene& s, const std::string& name, GameObject* parent, Vec3 at = {}) {
-    GameObject& o = s.createObject(name, parent);
-    o.localPosition = at;
-    return o;
-}
-
-engine::Image& image(GameObject& o, const std::string& sprite, Vec2 size) {
-    auto& i = o.addComponent<engine::Image>();
-    i.sprite = engine::sprites().get(sprite);
-    i.size = size;
-    i.raycastTarget = false;
-    return i;
-}
-
-engine::Text& text(GameObject& o, const std::string& value, float fontSize, Vec2 box, Color color,
-                   engine::HAlign align = engine::HAlign::Center) {
-    auto& t = o.addComponent<engine::Text>();
-    t.text = value;
-    t.fontSize = fontSize;
-    t.size = box;
-    t.color = color;
-    t.hAlign = align;
-    return t;
-}
-
-engine::Text& whiteText(GameObject& o, const std::string& value, float fontSize, Vec2 box,
-                        Color shadow = kShadow) {
-    engine::Text& t = text(o, value, fontSize, box, Color::white());
-    t.shadow = shadow;
-    t.shadowOffset = {0, -6};
-    return t;
-}
-
-// Effects carry the "SFX" label so the sound settings register (and mute) them.
-engine::AudioSource& effect(Scene& s, GameObject& parent, const std::string& name,
-                            const std::string& clip, float volume, float pitch = 1) {
-    GameObject& o = object(s, name, &parent);
-    o.label = "SFX";
-    auto& a = o.addComponent<engine::AudioSource>();
-    a.setClip(engine::sounds().get(clip));
-    a.setVolume(volume);
-    a.setPitch(pitch);
-    return a;
-}
-
-engine::Button::SpriteSet spriteSet(const std::string& family) {
-    return {engine::sprites().get(family + "_highlighted"),
-            engine::sprites().get(family + "_pressed"), engine::sprites().get(family + "_selected"),
-            engine::sprites().get(family + "_disabled")};
+    return kit::object(s, name, parent, at);
 }
 
 void sinkWithFace(GameObject& label, GameObject& button, float k) {
@@ -104,15 +55,12 @@ engine::Button& wideButton(Scene& s, GameObject& parent, const std::string& name
                            Color edge, ButtonSFX& sfx) {
     GameObject& o = object(s, name, &parent, at);
     const float k = width / 560.f;
-    image(o, family, {width, 180 * k}).raycastTarget = true;
-    auto& b = o.addComponent<engine::Button>();
-    b.setSpriteSet(spriteSet(family));
-    b.onPress.push_back([&sfx] { sfx.ButtonPressed(); });
-    b.onRelease.push_back([&sfx] { sfx.ButtonReleased(); });
+    engine::Button& b = kit::button(o, family, {width, 180 * k});
+    kit::wireClicks(b, sfx);
     // The label sits on the face, which is 12 px above the button's centre line.
-    GameObject& l = object(s, name + " Label", &o, {0, 6 * k});
-    whiteText(l, label, 70 * k, {width - 40, 130 * k}, edge);
-    sinkWithFace(l, o, k);
+    engine::Text& t = kit::caption(b, name + " Label", label, {0, 6 * k}, 70 * k,
+                                   {width - 40, 130 * k}, TextStyle().shadowed(edge));
+    sinkWithFace(t.gameObject(), o, k);
     return b;
 }
 
@@ -121,18 +69,18 @@ GameObject& sparkles(Scene& s, GameObject& parent, const std::string& name, Vec3
     struct Star {
         Vec2 offset;
         float size;
-        uint32_t tint;
+        Color tint;
         float phase;
     };
-    const Star stars[] = {{{0, 0}, 86, 0xff9a2e, 0.f},
-                          {{-46, 70}, 50, 0xff6fb5, 1.7f},
-                          {{40, -62}, 40, 0xffcb35, 3.1f},
-                          {{-58, -48}, 30, 0xff9a2e, 4.4f}};
+    const Star stars[] = {{{0, 0}, 86, palette::sparkleOrange, 0.f},
+                          {{-46, 70}, 50, palette::sparklePink, 1.7f},
+                          {{40, -62}, 40, palette::sparkleYellow, 3.1f},
+                          {{-58, -48}, 30, palette::sparkleOrange, 4.4f}};
     int n = 0;
     for (const Star& st : stars) {
         const float x = left ? st.offset.x : -st.offset.x;
         GameObject& o = object(s, name + " " + std::to_string(++n), &group, {x, st.offset.y});
-        image(o, "sparkle", {st.size, st.size}).color = Color::hex(st.tint);
+        kit::image(o, "sparkle", {st.size, st.size}).color = st.tint;
         auto& tw = o.addComponent<Twinkle>();
         tw.phase = st.phase;
         tw.spinSpeed = left ? 70.f : -70.f;
@@ -156,7 +104,7 @@ void animateBackground(GameObject& veil, GameObject& panel, GameObject& banner) 
         Clip{"Appear",
              0.65f,
              false,
-             {{nullptr, Prop::Alpha, {{0, 0}, {0.3f, kVeilAlpha, Ease::Out}}},
+             {{nullptr, Prop::Alpha, {{0, 0}, {0.3f, palette::veilAlpha, Ease::Out}}},
               {&panel, Prop::Shown, {{0, 1}}},
               {&panel, Prop::Scale, {{0, 0.35f}, {0.45f, 1, Ease::BackOut}}},
               {&banner,
@@ -167,7 +115,7 @@ void animateBackground(GameObject& veil, GameObject& panel, GameObject& banner) 
     anim.addClip(Clip{"Disappear",
                       0.3f,
                       false,
-                      {{nullptr, Prop::Alpha, {{0, kVeilAlpha}, {0.3f, 0, Ease::In}}},
+                      {{nullptr, Prop::Alpha, {{0, palette::veilAlpha}, {0.3f, 0, Ease::In}}},
                        {&panel, Prop::Scale, {{0, 1}, {0.22f, 0.5f, Ease::In}}},
                        {&panel, Prop::Shown, {{0, 1}, {0.22f, 0, Ease::Step}}}},
                       {}});
@@ -197,113 +145,106 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
 
     // --- sounds
     GameObject& sounds = object(s, "Game Over Sounds", &root);
-    engine::AudioSource& counterBlip = effect(s, sounds, "Counter Blip", "counter_tick", 0.55f);
-    engine::AudioSource& expBlip = effect(s, sounds, "Exp Blip", "exp_tick", 0.5f);
-    engine::AudioSource& levelUp = effect(s, sounds, "Level Up SFX", "level_up", 0.9f);
-    engine::AudioSource& best = effect(s, sounds, "Best Score SFX", "best_score", 0.85f);
-    auto& clicks = sounds.addComponent<ButtonSFX>();
-    clicks.pressedStateSFX = &effect(s, sounds, "Button Press", "button_press", 0.8f);
-    clicks.releasedStateSFX = &effect(s, sounds, "Button Release", "button_release", 0.8f);
+    engine::AudioSource& counterBlip =
+        kit::effectSound(sounds, "Counter Blip", "counter_tick", 0.55f);
+    engine::AudioSource& expBlip = kit::effectSound(sounds, "Exp Blip", "exp_tick", 0.5f);
+    engine::AudioSource& levelUp = kit::effectSound(sounds, "Level Up SFX", "level_up", 0.9f);
+    engine::AudioSource& best = kit::effectSound(sounds, "Best Score SFX", "best_score", 0.85f);
+    ButtonSFX& clicks = kit::clicks(sounds, {"Button Press", "Button Release", 0.8f, 0.8f});
 
     // --- veil and panel
     GameObject& veil = object(s, "Game Over Background", &root);
-    image(veil, "white", {2600, 3600}).color = kVeil;
+    kit::image(veil, "white", {2600, 3600}).color = palette::veil;
     GameObject& panel = object(s, "Game Over Panel", &root, {0, kPanelY});
     panel.setShown(false);
-    image(object(s, "Panel", &panel), "panel", {920, 1200});
+    kit::panel(panel, "Panel", "panel", {920, 1200});
     GameObject& banner = object(s, "Banner", &panel, {0, kBannerY});
-    image(banner, "banner", {760, 200});
+    kit::image(banner, "banner", {760, 200});
     GameObject& title = object(s, "Title", &banner, {0, 14});
-    whiteText(title, "Game Over", 86, {540, 110}, Color::hex(0xa8302a)).shadowOffset = {0, -7};
+    kit::text(title, "Game Over", 86, {540, 110}, TextStyle().shadowed(palette::titleRed, {0, -7}));
     title.addComponent<TextPunch>().amount = 0.2f;
     animateBackground(veil, panel, banner);
 
     // --- counters: score, best and gems
     GameObject& counters = object(s, "Counters", &panel);
     GameObject& finalScore = object(s, "Final Score", &counters, {0, 372});
-    text(finalScore, "0", 220, {720, 250}, kInk);
+    kit::text(finalScore, "0", 220, {720, 250}, kInk);
     finalScore.addComponent<TextPunch>().amount = 0.1f;
     GameObject& left = sparkles(s, counters, "Sparkles Left", {-200, 372}, true);
     GameObject& right = sparkles(s, counters, "Sparkles Right", {200, 372}, false);
 
     GameObject& bestRow = object(s, "Best Row", &counters, {0, 196});
-    image(object(s, "Trophy", &bestRow, {-322, 4}), "icon_trophy", {84, 84});
+    kit::panel(bestRow, "Trophy", "icon_trophy", {84, 84}, {-322, 4});
     GameObject& bestWord = object(s, "Best Text", &bestRow, {-175, 0});
-    engine::Text& bestText = text(bestWord, "Best", 58, {200, 90}, kInk, engine::HAlign::Left);
+    engine::Text& bestText = kit::text(bestWord, "Best", 58, {200, 90}, kInk.aligned(kLeft));
     GameObject& highScore = object(s, "High Score Text", &bestRow, {-8, 0});
-    text(highScore, "0", 66, {220, 90}, kInk, engine::HAlign::Left);
+    kit::text(highScore, "0", 66, {220, 90}, kInk.aligned(kLeft));
     highScore.addComponent<TextPunch>().amount = 0.1f;
-    image(object(s, "Gem Icon", &bestRow, {178, 4}), "icon_gem", {64, 72});
+    kit::panel(bestRow, "Gem Icon", "icon_gem", {64, 72}, {178, 4});
     GameObject& gems = object(s, "Total Gems Text", &bestRow, {330, 0});
-    text(gems, "0", 66, {220, 90}, kInk, engine::HAlign::Left);
+    kit::text(gems, "0", 66, {220, 90}, kInk.aligned(kLeft));
 
     // --- level and experience bar
     GameObject& levelRow = object(s, "Level Row", &panel, {0, 52});
     GameObject& levelWord = object(s, "Level Word", &levelRow, {-150, -4});
-    engine::Text& levelWordText =
-        text(levelWord, "Level", 56, {400, 90}, kInk, engine::HAlign::Left);
+    engine::Text& levelWordText = kit::text(levelWord, "Level", 56, {400, 90}, kInk.aligned(kLeft));
     GameObject& levelNumber = object(s, "Level Number", &levelRow, {-55, 0});
     engine::Text& levelNumberText =
-        text(levelNumber, "1", 84, {250, 110}, Color::hex(0x2c78c6), engine::HAlign::Left);
-    levelNumberText.shadow = Color::hex(0x3b2a2a, 0.25f);
-    levelNumberText.shadowOffset = {0, -4};
+        kit::text(levelNumber, "1", 84, {250, 110},
+                  TextStyle(palette::blue).aligned(kLeft).shadowed(palette::inkAt(0.25f), {0, -4}));
     levelNumber.addComponent<TextPunch>().amount = 0.35f;
     GameObject& expLabel = object(s, "Exp Text", &levelRow, {170, -8});
-    engine::Text& expText = text(expLabel, "0/0", 46, {360, 80}, kInkSoft, engine::HAlign::Right);
+    engine::Text& expText =
+        kit::text(expLabel, "0/0", 46, {360, 80}, TextStyle(palette::inkSoft).aligned(kRight));
 
     GameObject& bar = object(s, "Exp Bar", &panel, {0, -50});
     // The frame's trough is translucent, so the fill goes on top; it stops inside the outline.
-    image(object(s, "Exp Bar Frame", &bar), "exp_bar_frame", {700, 70});
-    auto& fill = image(object(s, "Exp Bar Fill", &bar), "exp_bar_fill", {700, 70});
+    kit::panel(bar, "Exp Bar Frame", "exp_bar_frame", {700, 70});
+    auto& fill = kit::panel(bar, "Exp Bar Fill", "exp_bar_fill", {700, 70});
     // The tip is authored at the full position: the inner area ends 10 px inside the frame.
     GameObject& tip = object(s, "Exp Bar Tip", &bar, {340, 0});
     GameObject& plus = object(s, "Plus Exp", &panel, {340, -122});
-    engine::Text& plusText = text(plus, "+0", 54, {300, 80}, Color::hex(0x2f9e4a));
-    plusText.shadow = Color::hex(0xffffff, 0.9f);
-    plusText.shadowOffset = {0, -3};
+    engine::Text& plusText =
+        kit::text(plus, "+0", 54, {300, 80},
+                  TextStyle(palette::expGreen).shadowed(palette::withAlpha(palette::white, 0.9f), {0, -3}));
 
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
-    engine::Text& adText = text(adMessage, "Watch a video to double the EXP of your next game!", 38,
-                                {780, 96}, kInkSoft);
+    engine::Text& adText = kit::text(adMessage, "Watch a video to double the EXP of your next game!",
+                                     38, {780, 96}, palette::inkSoft);
     adText.wrap = true;
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
-    image(offer, "btn_orange", {420, 135}).raycastTarget = true;
-    auto& offerButton = offer.addComponent<engine::Button>();
-    offerButton.setSpriteSet(spriteSet("btn_orange"));
+    engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});
     auto& offerLook = offer.addComponent<ButtonSpriteStateSwitcher>();
     offerLook.originalNormalSprite = engine::sprites().get("btn_orange");
-    offerLook.originalSpriteState = spriteSet("btn_orange");
+    offerLook.originalSpriteState = kit::spriteSet("btn_orange");
     // Used up: the face stays pushed down and greyed transitions show it will not answer.
     offerLook.pressedNormalSprite = engine::sprites().get("btn_orange_pressed");
     offerLook.pressedSpriteState = {
         engine::sprites().get("btn_orange_pressed"), engine::sprites().get("btn_orange_pressed"),
         engine::sprites().get("btn_orange_pressed"), engine::sprites().get("btn_orange_disabled")};
-    offerButton.onPress.push_back([&clicks] { clicks.ButtonPressed(); });
-    offerButton.onRelease.push_back([&clicks] { clicks.ButtonReleased(); });
+    kit::wireClicks(offerButton, clicks);
     offerButton.onClick.push_back([&ui] { ui.PlayExpMultAdvert(); });
-    GameObject& offerLabel = object(s, "EXP Button Label", &offer, {0, 5});
-    engine::Text& offerText = whiteText(offerLabel, "x2 EXP", 64, {380, 100}, Color::hex(0xe0731d));
-    sinkWithFace(offerLabel, offer, 0.75f);
+    engine::Text& offerText = kit::caption(offerButton, "EXP Button Label", "x2 EXP", {0, 5}, 64,
+                                           {380, 100}, TextStyle().shadowed(palette::orange));
+    sinkWithFace(offerText.gameObject(), offer, 0.75f);
 
     // --- buttons, under the panel
     GameObject& buttons = object(s, "Buttons", &panel, {0, -770});
-    wideButton(s, buttons, "Menu Button", {-238, 0}, "btn_blue", 440, "Menu", Color::hex(0x2c78c6),
+    wideButton(s, buttons, "Menu Button", {-238, 0}, "btn_blue", 440, "Menu", palette::blue,
                clicks);
     wideButton(s, buttons, "Play Again Button", {238, 0}, "btn_green", 440, "Play Again",
-               Color::hex(0x3a9c45), clicks);
+               palette::green, clicks);
     if (auto* ender = gameHandler.getComponent<gameOver>()) {
         auto* again = buttons.findChild("Play Again Button")->getComponent<engine::Button>();
         auto* menu = buttons.findChild("Menu Button")->getComponent<engine::Button>();
         again->onClick.push_back([ender] { ender->ResetLevel(); });
         menu->onClick.push_back([ender] { ender->LoadMenu(); });
+        ender->gameOverUI.GameOver = [&ui] { ui.GameOver(); };
+        ender->gameOverUI.RestartGame = [&ui] { ui.RestartGame(); };
         if (!ender->gameOverMusicGameObject) {
-            GameObject& music = object(s, "Game Over Music", &root);
-            music.label = "Music";
-            auto& song = music.addComponent<engine::AudioSource>();
-            song.setClip(engine::sounds().get("song_gameover"));
-            song.setLoop(true);
-            song.setVolume(0.7f);
+            GameObject& music = kit::object(s, "Game Over Music", &root, {}, "Music");
+            kit::sound(music, "song_gameover", 0.7f, true);
             ender->gameOverMusicGameObject = &music;
         }
     }
@@ -321,7 +262,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     // --- the level system
     levels.inventory = &inventory;
     levels.updateWallet = &wallet;
-    levels.multipliedColor = Color::hex(0xf26b1d);
+    levels.multipliedColor = palette::doubled;
     levels.rewardText = "Level Up!";
     levels.expBlip = &expBlip;
     levels.levelUpSFX = &levelUp;
@@ -355,7 +296,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     ui.levelSystemScript = &levels;
     ui.counterBlip = &counterBlip;
     ui.counterTimer = 0.05f;  // a count of 100 one by one still ends in five seconds
-    ui.newHighScoreColor = Color::hex(0xf2561d);
+    ui.newHighScoreColor = palette::newBest;
     ui.sparklesLeft = &left;
     ui.sparklesRight = &right;
     ui.sparkles9Position = 140;
@@ -386,22 +327,21 @@ UpdateWallet& buildWallet(Scene& s, GameObject& canvas, InventoryObject& invento
     root.label = "Wallet";
     // The number grows leftwards from a fixed right edge; the icon steps aside with it.
     GameObject& number = object(s, "Wallet Text", &root, {-190, 0});
-    engine::Text& label = whiteText(number, "0", 78, {380, 110});
-    label.hAlign = engine::HAlign::Right;
+    engine::Text& label = kit::text(number, "0", 78, {380, 110}, kit::style::whiteOnInk.aligned(kRight));
     number.addComponent<TextPunch>().amount = 0.12f;
     GameObject& icon = object(s, "Wallet Gem", &root, {-200, 4});
-    engine::Image& gem = image(icon, "icon_gem", {72, 81});
+    engine::Image& gem = kit::image(icon, "icon_gem", {72, 81});
 
     auto& w = root.addComponent<UpdateWallet>();
     w.walletText = &label;
     w.gemImage = &gem;
     w.inventory = &inventory;
-    w.countUpSFX = &effect(s, root, "Wallet Tick", "wallet_tick", 0.45f);
-    w.countDownSFX = &effect(s, root, "Wallet Spend", "wallet_tick", 0.45f, 0.8f);
-    w.finishedCountingSFX = &effect(s, root, "Wallet Done", "gem_pickup", 0.6f);
+    w.countUpSFX = &kit::effectSound(root, "Wallet Tick", "wallet_tick", 0.45f);
+    w.countDownSFX = &kit::effectSound(root, "Wallet Spend", "wallet_tick", 0.45f, 0.8f);
+    w.finishedCountingSFX = &kit::effectSound(root, "Wallet Done", "gem_pickup", 0.6f);
     w.counterTime = 0.03f;
-    w.addGemColor = Color::hex(0x9dff7a);
-    w.subtractGemColor = Color::hex(0xff7b6b);
+    w.addGemColor = palette::gemsIn;
+    w.subtractGemColor = palette::gemsOut;
     w.colourFadeDuration = 0.25f;
     w.gem = &icon;
     w.xxxPosition = -190;

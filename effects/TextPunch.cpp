@@ -1,4 +1,4 @@
-#include "progression/TextPunch.h"
+#include "effects/TextPunch.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
