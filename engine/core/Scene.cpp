@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Time& time() {
-    static Time t;
-    return t;
-}
-
 Scene::Scene(std::string name, float unitsPerMetre)
     : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(unitsPerMetre)) {}
 

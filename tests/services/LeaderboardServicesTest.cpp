@@ -93,7 +93,7 @@ TEST_F(LeaderboardServicesTest, ManagerOutlivesItsSceneAndALaterOneRemovesItself
             sc.createObject("Services").addComponent<PlayGamesServices>();
             front = &sc.createObject("Services Manager").addComponent<ServicesManager>();
         });
-        kept = ServicesManager::instance;
+        kept = ServicesManager::instance();
         ASSERT_NE(kept, nullptr);
         frame(menu);
         EXPECT_NE(menu.findAny("Services Manager"), nullptr) << "the first one stays";
@@ -109,10 +109,10 @@ TEST_F(LeaderboardServicesTest, ManagerOutlivesItsSceneAndALaterOneRemovesItself
     EXPECT_TRUE(second->markedForRemoval());
     frame(play);
     EXPECT_EQ(play.findAny("Services Manager"), nullptr);
-    EXPECT_EQ(ServicesManager::instance, kept);
+    EXPECT_EQ(ServicesManager::instance(), kept);
 
     log.clear();
-    ServicesManager::instance->SubmitScore(0);  // a game with score 0 counts like any other
+    ServicesManager::instance()->SubmitScore(0);  // a game with score 0 counts like any other
     EXPECT_EQ(log,
               (std::vector<std::string>{std::string("[report ") + services::kLeaderboardId + " 0]",
                                         "Adding score to leaderboard"}));
