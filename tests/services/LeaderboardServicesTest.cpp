@@ -32,14 +32,12 @@ struct FakeGamesService : GamesServiceClient {
 class LeaderboardServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous = engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
+        engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
         PlayGamesServices::useClient(&fake);
     }
     void TearDown() override {
-        engine::setLogSink(previous);
         PlayGamesServices::useClient(nullptr);
         PlayGamesServices::resetActivePlatform();
-        ServicesManager::releaseInstance();
     }
     static void frame(engine::Scene& s) {
         s.update(1 / 60.f);
@@ -47,7 +45,6 @@ class LeaderboardServicesTest : public ::testing::Test {
     }
 
     FakeGamesService fake;
-    engine::LogSink previous;
     std::vector<std::string> log;
 };
 
