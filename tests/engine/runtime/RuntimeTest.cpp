@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -49,22 +51,21 @@ TEST(Runtime, AScopeStartsAFreshRunAndPutsThePreviousOneBack) {
     EXPECT_EQ(engine::random::range(0, 1 << 30), outerDraw);
 }
 
-// Records its end, and whether the run's scene and its elder service were still there.
-std::vector<std::string> g_ends;
+// Who ended, and whether the run's elder service was still there then.
+using End = std::pair<std::string_view, bool>;
+std::vector<End> g_ends;
 
 struct Elder : engine::RunService {
-    ~Elder() override { g_ends.push_back("elder"); }
+    ~Elder() override { g_ends.emplace_back("elder", true); }
 };
 struct Younger : engine::RunService {
     ~Younger() override {
-        g_ends.push_back(std::string("younger, elder ") +
-                         (Runtime::current().find<Elder>() ? "there" : "gone"));
+        g_ends.emplace_back("younger", Runtime::current().find<Elder>() != nullptr);
     }
 };
 struct UsesElder : engine::Component {
     void onDestroy() override {
-        g_ends.push_back(std::string("scene, elder ") +
-                         (Runtime::current().find<Elder>() ? "there" : "gone"));
+        g_ends.emplace_back("scene", Runtime::current().find<Elder>() != nullptr);
     }
 };
 
@@ -82,14 +83,13 @@ TEST(Runtime, RunServicesEndWithTheRunAfterItsSceneNewestFirst) {
         engine::scenes().applyPending();
         EXPECT_TRUE(g_ends.empty());
     }
-    EXPECT_EQ(g_ends, (std::vector<std::string>{"scene, elder there", "younger, elder there",
-                                                "elder"}));
+    EXPECT_EQ(g_ends, (std::vector<End>{{"scene", true}, {"younger", true}, {"elder", true}}));
     EXPECT_EQ(Runtime::current().find<Elder>(), nullptr) << "the outer run never had one";
 
     g_ends.clear();
     Runtime::current().service<Elder>();
     Runtime::current().set(std::make_unique<Elder>());
-    EXPECT_EQ(g_ends, std::vector<std::string>{"elder"}) << "replacing ends the old one";
+    EXPECT_EQ(g_ends, (std::vector<End>{{"elder", true}})) << "replacing ends the old one";
     Runtime::current().drop<Elder>();
     EXPECT_EQ(Runtime::current().find<Elder>(), nullptr);
 }
