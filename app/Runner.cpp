@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/AppFolders.h"
 #include "app/Autoplay.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
 
@@ -29,11 +31,12 @@ bool due(const std::vector<FrameAction>& list, long frame) {
         if (a.frame == frame) return true;
     return false;
 }
-
-void prepare(engine::Scene& scene) { scene.beforeFrameHooks = engine::UiEvents::dispatch; }
 }  // namespace
 
 int runGame(const Options& o) {
+    // Everything of the run (scenes, services, assets) ends when this returns.
+    engine::RuntimeScope run;
+    run.runtime().folders = puddlePanicFolders();
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
@@ -80,7 +83,6 @@ int runGame(const Options& o) {
     engine::Input& input = engine::input();
     engine::scenes().load(first);
     engine::scenes().applyPending();
-    prepare(*engine::scenes().current());
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -119,7 +121,7 @@ int runGame(const Options& o) {
 
         input.nextFrame();
         engine::audioDevice().update(dt);
-        if (engine::scenes().applyPending()) prepare(*engine::scenes().current());
+        engine::scenes().applyPending();
         if (o.frames > 0 && frame + 1 >= o.frames) running = false;
     }
     if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();

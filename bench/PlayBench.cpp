@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/AppFolders.h"
 #include "app/Autoplay.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Graphics.h"
+#include "engine/runtime/Runtime.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
 #include "scenes/Scenes.h"
@@ -30,19 +31,16 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 struct Game {
+    engine::RuntimeScope run;  // first: the whole game ends with it
     Autoplay bot{1.0f};
     Game() {
+        run.runtime().folders = puddlePanicFolders();
         engine::setLogSink([](std::string_view) {});
         engine::setDataDirOverride("/tmp/pp-bench-data");
         engine::random::seed(7);
         registerScenes();
         engine::scenes().load("PP_Panic");
         engine::scenes().applyPending();
-        engine::scenes().current()->beforeFrameHooks = engine::UiEvents::dispatch;
-    }
-    ~Game() {
-        engine::scenes().unload();
-        engine::setLogSink(nullptr);
     }
     engine::Scene& scene() { return *engine::scenes().current(); }
     long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
@@ -53,8 +51,7 @@ struct Game {
         scene().endFrame();
         gameAllocations += g_allocations.load() - before;
         engine::input().nextFrame();
-        if (engine::scenes().applyPending())
-            engine::scenes().current()->beforeFrameHooks = engine::UiEvents::dispatch;
+        engine::scenes().applyPending();
     }
     // Plays until the field holds what the benchmark wants (or gives up).
     bool playUntil(auto done, int maxFrames) {

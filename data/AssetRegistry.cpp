@@ -11,6 +11,7 @@
 #include "data/InventoryObject.h"
 #include "data/SkinCatalogue.h"
 #include "engine/platform/Files.h"
+#include "engine/runtime/Runtime.h"
 
 namespace data {
 
@@ -79,9 +80,13 @@ void AssetRegistry::finishCatalogue(DuckObject* defaultDuck, BallObject* default
 }
 
 namespace {
+// The registry hangs off the run, so it ends with it.
+struct RunAssets : engine::RunService {
+    std::unique_ptr<AssetRegistry> registry;
+};
+
 std::unique_ptr<AssetRegistry>& current() {
-    static std::unique_ptr<AssetRegistry> registry;
-    return registry;
+    return engine::Runtime::current().service<RunAssets>().registry;
 }
 }  // namespace
 

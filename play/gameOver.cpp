@@ -40,7 +40,7 @@ void gameOver::start() {
 void gameOver::GameOver() {
     if (!gameCanEnd) return;
     // The run keeps one manager across scenes; a scene that set none reaches that one.
-    ServicesManager* services = servicesManager ? servicesManager : ServicesManager::instance;
+    ServicesManager* services = servicesManager ? servicesManager : ServicesManager::instance();
     if (services && scoreHandlerScript) services->SubmitScore(scoreHandlerScript->score);
     if (collectableSpawn) {
         collectableSpawn->CanSpawnFalse();

@@ -9,9 +9,9 @@
 
 class ServicesManager : public engine::Component {
   public:
-    // Class-wide: the kept manager, null until the first front is created. It survives scene
+    // The run's kept manager, null until the first front is created. It survives scene
     // changes, so a scene may hand it to gameOver whichever scene created it.
-    static ServicesManager* instance;
+    static ServicesManager* instance();
 
     void awake() override;  // TestSingleton()
     void TestSingleton();

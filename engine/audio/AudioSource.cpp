@@ -1,20 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<AudioDevice>& device() {
-    static std::unique_ptr<AudioDevice> d;
-    return d;
-}
-}  // namespace
-
-AudioDevice& audioDevice() {
-    if (!device()) device() = AudioDevice::open(false);
-    return *device();
-}
-
-void setAudioDevice(std::unique_ptr<AudioDevice> d) { device() = std::move(d); }
-
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 

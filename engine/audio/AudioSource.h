@@ -41,7 +41,8 @@ private:
     int playCount_ = 0;
 };
 
-// The device every source plays through; the app sets it (silent by default).
+// The current run's device every source plays through; the app sets it (silent by default,
+// opened on first use). Defined by engine/runtime/Runtime.cpp.
 AudioDevice& audioDevice();
 void setAudioDevice(std::unique_ptr<AudioDevice> device);
 

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-SoundLibrary& sounds() {
-    static SoundLibrary lib;
-    return lib;
-}
-
 std::shared_ptr<AudioClip> SoundLibrary::get(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;

@@ -18,6 +18,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
 };
 
-SoundLibrary& sounds();
+SoundLibrary& sounds();  // the current run's (see engine/runtime/Runtime.h)
 
 }  // namespace engine

@@ -1,13 +1,8 @@
 #include "engine/core/Random.h"
 
-#include <random>
-
 namespace engine::random {
 namespace {
-std::mt19937_64& gen() {
-    static std::mt19937_64 g(0x5eed);
-    return g;
-}
+Engine& gen() { return generator(); }
 }  // namespace
 
 void seed(uint64_t s) { gen().seed(s); }

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Time& time() {
-    static Time t;
-    return t;
-}
-
 Scene::Scene(std::string name, float unitsPerMetre)
     : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {}
 

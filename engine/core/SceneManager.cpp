@@ -2,11 +2,6 @@
 
 namespace engine {
 
-SceneManager& scenes() {
-    static SceneManager m;
-    return m;
-}
-
 void SceneManager::add(const std::string& name, SceneDefinition def) {
     defs_[name] = std::move(def);
 }
@@ -24,6 +19,7 @@ bool SceneManager::applyPending() {
     const SceneDefinition& def = defs_.at(name);
     current_.reset();  // the old scene ends before the new one is built
     current_ = std::make_unique<Scene>(name, def.unitsPerMetre);
+    current_->beforeFrameHooks = beforeFrameHooks;
     current_->begin(def.build);
     return true;
 }

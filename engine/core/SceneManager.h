@@ -26,6 +26,9 @@ public:
     bool applyPending();
     Scene* current() const { return current_.get(); }
     void unload() { current_.reset(); }
+    // Given to every scene this manager starts, before it is built (the runtime sets the
+    // interface's touch dispatch here).
+    std::function<void(Scene&)> beforeFrameHooks;
 
 private:
     std::map<std::string, SceneDefinition> defs_;
@@ -33,6 +36,6 @@ private:
     std::string pending_;
 };
 
-SceneManager& scenes();
+SceneManager& scenes();  // the current run's (see engine/runtime/Runtime.h)
 
 }  // namespace engine

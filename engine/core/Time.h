@@ -14,6 +14,6 @@ struct Time {
     static constexpr float fixedDeltaTime = 0.02f;
 };
 
-Time& time();
+Time& time();  // the current run's (see engine/runtime/Runtime.h)
 
 }  // namespace engine

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Input& input() {
-    static Input in;
-    return in;
-}
-
 void Input::pressTouch(int id, Vec2 p) {
     // With multi-touch off only the first finger counts, as on a phone.
     if (!multiTouchEnabled && !touches_.empty() &&

@@ -42,6 +42,6 @@ private:
     std::set<Key> down_, held_;
 };
 
-Input& input();
+Input& input();  // the current run's (see engine/runtime/Runtime.h)
 
 }  // namespace engine

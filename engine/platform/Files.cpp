@@ -16,13 +16,8 @@ namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
-std::string& overrideDir() {
-    static std::string dir;
-    return dir;
-}
-
-std::string envOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
+std::string envOr(const std::string& name, const std::string& fallback) {
+    const char* v = name.empty() ? nullptr : std::getenv(name.c_str());
     return (v && *v) ? std::string(v) : fallback;
 }
 
@@ -35,17 +30,18 @@ std::string ensured(const std::string& dir) {
 }
 }  // namespace
 
-void setDataDirOverride(const std::string& dir) { overrideDir() = dir; }
+void setDataDirOverride(const std::string& dir) { appFolders().dataDirOverride = dir; }
 
 std::string dataDir() {
-    if (!overrideDir().empty()) return ensured(overrideDir());
-    std::string dir = envOr("PUDDLE_PANIC_DATA_DIR", "");
-    if (dir.empty()) dir = envOr("XDG_DATA_HOME", home() + "/.local/share") + "/puddle-panic";
+    const AppFolders& app = appFolders();
+    if (!app.dataDirOverride.empty()) return ensured(app.dataDirOverride);
+    std::string dir = envOr(app.dataDirEnv, "");
+    if (dir.empty()) dir = envOr("XDG_DATA_HOME", home() + "/.local/share") + "/" + app.name;
     return ensured(dir);
 }
 
 std::string cacheDir() {
-    return ensured(envOr("XDG_CACHE_HOME", home() + "/.cache") + "/puddle-panic");
+    return ensured(envOr("XDG_CACHE_HOME", home() + "/.cache") + "/" + appFolders().name);
 }
 
 bool fileExists(const std::string& path) {
@@ -99,7 +95,7 @@ bool moveAside(const std::string& path, const std::string& suffix) {
     return !ec;
 }
 
-std::string assetDir() { return envOr("PUDDLE_PANIC_ASSETS", PP_ASSET_DIR); }
-std::string soundDir() { return envOr("PUDDLE_PANIC_SOUNDS", PP_SOUND_DIR); }
+std::string assetDir() { return envOr(appFolders().assetDirEnv, PP_ASSET_DIR); }
+std::string soundDir() { return envOr(appFolders().soundDirEnv, PP_SOUND_DIR); }
 
 }  // namespace engine

@@ -6,10 +6,22 @@
 
 namespace engine {
 
-// Persistent data folder: the override if set (command line), else $PUDDLE_PANIC_DATA_DIR,
-// else $XDG_DATA_HOME/puddle-panic, else ~/.local/share/puddle-panic. Created on first use.
+// Who the app is, for its folders. The app fills it in at start; the engine knows no app's name.
+// An empty environment variable name is never looked up.
+struct AppFolders {
+    std::string name = "app";     // the folder under the data and cache homes
+    std::string dataDirEnv;       // overrides the data folder when set
+    std::string dataDirOverride;  // the command line's; wins over everything
+    std::string assetDirEnv;      // overrides assetDir()
+    std::string soundDirEnv;      // overrides soundDir()
+};
+// The current run's (see engine/runtime/Runtime.h).
+AppFolders& appFolders();
+
+// Persistent data folder: the override if set (command line), else $<dataDirEnv>,
+// else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
 std::string dataDir();
-// Temporary cache folder: $XDG_CACHE_HOME/puddle-panic or ~/.cache/puddle-panic.
+// Temporary cache folder: $XDG_CACHE_HOME/<name> or ~/.cache/<name>.
 std::string cacheDir();
 void setDataDirOverride(const std::string& dir);  // empty clears it
 
@@ -21,9 +33,9 @@ bool writeFileAtomic(const std::string& path, const std::string& contents);
 // Renames PATH aside to PATH.SUFFIX (for keeping a damaged file); false on failure.
 bool moveAside(const std::string& path, const std::string& suffix);
 
-// Where the shipped assets live: $PUDDLE_PANIC_ASSETS or the source tree's assets/.
+// Where the shipped assets live: $<assetDirEnv> or the source tree's assets/.
 std::string assetDir();
-// Where the synthesised sounds live: $PUDDLE_PANIC_SOUNDS or the build tree's sounds/.
+// Where the synthesised sounds live: $<soundDirEnv> or the build tree's sounds/.
 std::string soundDir();
 
 }  // namespace engine

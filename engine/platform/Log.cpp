@@ -3,24 +3,17 @@
 #include <cstdio>
 
 namespace engine {
-namespace {
-LogSink& sink() {
-    static LogSink s;
-    return s;
-}
-}  // namespace
-
 void logLine(std::string_view line) {
-    if (sink()) {
-        sink()(line);
+    if (const LogSink& sink = currentLogSink()) {
+        sink(line);
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 LogSink setLogSink(LogSink s) {
-    LogSink old = std::move(sink());
-    sink() = std::move(s);
+    LogSink old = std::move(currentLogSink());
+    currentLogSink() = std::move(s);
     return old;
 }
 

@@ -10,5 +10,7 @@ void logLine(std::string_view line);
 // Replaces the sink (nullptr restores standard error); returns the previous one.
 using LogSink = std::function<void(std::string_view)>;
 LogSink setLogSink(LogSink sink);
+// The current run's sink, empty for standard error (see engine/runtime/Runtime.h).
+LogSink& currentLogSink();
 
 }  // namespace engine

@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Screen& screen() {
-    static Screen s;
-    return s;
-}
-
 void Camera::awake() {
     if (!scene().mainCamera) scene().mainCamera = this;
 }

@@ -76,6 +76,8 @@ void FontLibrary::FontCloser::operator()(TTF_Font* font) const {
 }
 
 FontLibrary::FontLibrary() : open_(48, ~size_t(0)) {
+    static uint64_t made = 0;
+    serial_ = ++made;
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) std::fprintf(stderr, "cannot start SDL_ttf: %s\n", TTF_GetError());
     if (!FcInit()) std::fprintf(stderr, "cannot start fontconfig\n");

@@ -30,6 +30,9 @@ class FontLibrary {
     // call of `font` (open sizes are kept in a small LRU).
     TTF_Font* font(int file, int pixelSize);
     const std::string& path(int file) const { return files_[file].path; }
+    // Different for every library made in this process, so a cache of file ids can tell
+    // when the run's library was replaced under it.
+    uint64_t serial() const { return serial_; }
 
   private:
     struct FontCloser {
@@ -46,11 +49,15 @@ class FontLibrary {
     TTF_Font* probe(int file);
     int fontconfigCover(const std::u32string& chars);
 
+    uint64_t serial_;
     bool ttfStarted_ = false;
     std::vector<File> files_;
     std::array<std::vector<int>, 3> chains_;  // by FontFace
     LruCache<uint64_t, FontPtr> open_;        // key: file << 32 | pixel size
     std::unordered_map<std::u32string, int> covering_;
 };
+
+// The current run's fonts, made on first use (see engine/runtime/Runtime.h).
+FontLibrary& fonts();
 
 }  // namespace engine

@@ -54,10 +54,6 @@ Rect Image::screenRect() const {
 
 // ---- buttons
 
-namespace {
-Button* g_pressed = nullptr;
-}
-
 void Button::awake() {
     if (!normal_)
         if (auto* img = gameObject().getComponent<Image>()) normal_ = img->sprite;
@@ -125,10 +121,11 @@ Image* UiEvents::hit(Scene& scene, Vec2 p) {
 }
 
 void UiEvents::dispatch(Scene& scene) {
+    Button*& down = pressed();
     const Input& in = input();
     if (in.touchCount() == 0) {
-        if (g_pressed && stillThere(scene, g_pressed)) g_pressed->held_ = false;
-        g_pressed = nullptr;
+        if (down && stillThere(scene, down)) down->held_ = false;
+        down = nullptr;
         return;
     }
     const Touch& t = in.touch(0);
@@ -136,15 +133,15 @@ void UiEvents::dispatch(Scene& scene) {
         Image* img = hit(scene, t.position);
         Button* b = img ? buttonFor(&img->gameObject()) : nullptr;
         if (b && b->interactable) {
-            g_pressed = b;
+            down = b;
             b->held_ = true;
             for (auto handlers = b->onPress; auto& f : handlers) f();
         } else {
-            g_pressed = nullptr;
+            down = nullptr;
         }
-    } else if (t.phase == TouchPhase::Ended && g_pressed) {
-        Button* b = g_pressed;
-        g_pressed = nullptr;
+    } else if (t.phase == TouchPhase::Ended && down) {
+        Button* b = down;
+        down = nullptr;
         if (!stillThere(scene, b)) return;
         b->held_ = false;
         for (auto handlers = b->onRelease; auto& f : handlers) f();

@@ -100,6 +100,10 @@ public:
     static void dispatch(class Scene& scene);
     // The topmost shown touch-hit image at a screen point, or null.
     static Image* hit(Scene& scene, Vec2 screenPoint);
+
+private:
+    // The button the current run's finger went down on (defined by the runtime).
+    static Button*& pressed();
 };
 
 // Draws a scene: the camera's background and bars, world sprites, then each canvas.

@@ -8,6 +8,6 @@ struct Screen {
     bool keepAwake = false;  // the backend disables the screen saver while set
 };
 
-Screen& screen();
+Screen& screen();  // the current run's (see engine/runtime/Runtime.h)
 
 }  // namespace engine

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-SpriteLibrary& sprites() {
-    static SpriteLibrary lib;
-    return lib;
-}
-
 Vec2 svgSize(const std::string& path) {
     auto text = readFile(path);
     if (!text) return {};

@@ -26,7 +26,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
 };
 
-SpriteLibrary& sprites();
+SpriteLibrary& sprites();  // the current run's (see engine/runtime/Runtime.h)
 
 // The viewBox (or width/height) of an SVG file's root element; (0, 0) if none is readable.
 Vec2 svgSize(const std::string& path);

@@ -13,6 +13,15 @@ namespace engine {
 TextCache::TextCache(SDL_Renderer* renderer, size_t maxTextures, size_t maxPixels)
     : renderer_(renderer), layouts_(1024, ~size_t(0)), textures_(maxTextures, maxPixels) {}
 
+FontLibrary& TextCache::fonts() {
+    FontLibrary& lib = engine::fonts();
+    if (lib.serial() != fontsSerial_) {
+        clear();
+        fontsSerial_ = lib.serial();
+    }
+    return lib;
+}
+
 void TextCache::clear() {
     textures_.clear();
     layouts_.clear();
@@ -20,14 +29,15 @@ void TextCache::clear() {
 
 const TextCache::Block& TextCache::layout(const std::string& utf8, FontFace face, int pixelSize,
                                           int wrapWidth, uint64_t frame) {
+    FontLibrary& lib = fonts();  // first: a new run's library clears what was cached
     std::string key = std::to_string(static_cast<int>(face)) + '/' + std::to_string(pixelSize) +
                       '/' + std::to_string(wrapWidth) + '/' + utf8;
     if (const Block* b = layouts_.find(key, frame)) return *b;
 
     Block block;
     block.pixelSize = pixelSize;
-    block.file = fonts_.fileFor(face, utf8);
-    TTF_Font* font = fonts_.font(block.file, pixelSize);
+    block.file = lib.fileFor(face, utf8);
+    TTF_Font* font = lib.font(block.file, pixelSize);
     if (!font) {
         block.file = -1;
         return layouts_.insert(key, std::move(block), 1, frame);
@@ -55,7 +65,7 @@ const TextCache::LineTexture& TextCache::line(const Block& block, const std::str
     if (const LineTexture* t = textures_.find(key, frame)) return *t;
 
     LineTexture made;
-    TTF_Font* font = fonts_.font(block.file, block.pixelSize);
+    TTF_Font* font = fonts().font(block.file, block.pixelSize);
     const bool blank = text.find_first_not_of(" \t") == std::string::npos;
     SDL_Surface* surface =
         font && !blank ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})

@@ -46,8 +46,11 @@ class TextCache {
     void clear();
 
   private:
+    // The run's fonts; a new run's library drops what was laid out with the old one's files.
+    FontLibrary& fonts();
+
     SDL_Renderer* renderer_;
-    FontLibrary fonts_;
+    uint64_t fontsSerial_ = 0;
     LruCache<std::string, Block> layouts_;
     LruCache<std::string, LineTexture> textures_;
 };

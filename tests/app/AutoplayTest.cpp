@@ -1,32 +1,22 @@
 // The bot plays the real play scene through the controls, game after game.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/Autoplay.h"
 #include "data/AssetRegistry.h"
 #include "data/InventoryObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Graphics.h"
 #include "scenes/Scenes.h"
 
 TEST(Autoplay, PlaysSeveralGamesAndPressesPlayAgain) {
-    const auto dir = std::filesystem::temp_directory_path() / "pp-autoplay-test";
-    std::filesystem::remove_all(dir);
-    engine::setDataDirOverride(dir.string());
     engine::setLogSink([](std::string_view) {});
-    engine::time().timeScale = 1;
     engine::random::seed(11);
-    data::resetAssets();
     registerScenes();
     engine::scenes().load("PP_Panic");
     engine::scenes().applyPending();
-    engine::scenes().current()->beforeFrameHooks = engine::UiEvents::dispatch;
 
     Autoplay bot(0.8f);
     int best = 0;
@@ -42,10 +32,5 @@ TEST(Autoplay, PlaysSeveralGamesAndPressesPlayAgain) {
     EXPECT_GE(record.deathCount, 3) << "games end, and the bot starts the next ones";
     EXPECT_GE(best, 10) << "a decent player scores, the second ball comes";
     EXPECT_GT(record.lifetimeExperiencePoints, 0);
-    EXPECT_TRUE(engine::fileExists(dir.string() + "/saveFile.json"));
-
-    engine::scenes().unload();
-    engine::setLogSink(nullptr);
-    engine::setDataDirOverride("");
-    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(engine::fileExists(engine::dataDir() + "/saveFile.json"));
 }

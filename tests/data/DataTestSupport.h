@@ -1,6 +1,6 @@
 #pragma once
-// A temporary data folder, a fresh asset registry from the shipped catalogue and a captured
-// log for each test.
+// The test's data folder, the run's asset registry loaded from the shipped catalogue and a
+// captured log.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,22 +22,10 @@ namespace fs = std::filesystem;
 class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pp-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::setDataDirOverride(dir);
-        previousSink =
-            engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
-        data::resetAssets();
+        dir = engine::dataDir();
+        engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
         data::assets();  // load the catalogue now, so its log lines are not the test's
         log.clear();
-    }
-    void TearDown() override {
-        data::resetAssets();
-        engine::setLogSink(previousSink);
-        engine::setDataDirOverride("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     std::string savePath() const { return dir + "/saveFile.json"; }
@@ -70,7 +58,6 @@ class DataTest : public ::testing::Test {
 
     std::string dir;
     std::vector<std::string> log;
-    engine::LogSink previousSink;
 };
 
 }  // namespace datatest

@@ -49,14 +49,13 @@ TEST(DatabaseObjectTest, MapsGiveEachSkinItsIndexPerKind) {
 // A repeated or empty entry must not cost the skins after it their IDs.
 TEST(DatabaseObjectTest, RepeatedOrEmptyEntryKeepsLaterIDs) {
     std::vector<std::string> log;
-    auto previous = engine::setLogSink([&](std::string_view l) { log.emplace_back(l); });
+    engine::setLogSink([&](std::string_view l) { log.emplace_back(l); });
     DuckObject d0, d1;
     BallObject b0, b1;
     DatabaseObject db;
     db.ballSkins = {&b0, &b0, nullptr, &b1};
     db.duckSkins = {&d0, &d1};
     db.OnAfterDeserialize();
-    engine::setLogSink(previous);
 
     EXPECT_EQ(db.GetBallID.at(&b0), 0);  // the first place wins
     EXPECT_EQ(db.GetBallSkin.at(1), &b0);

@@ -21,24 +21,17 @@ using engine::Scene;
 
 namespace {
 
-// Sets the screen size for one test and puts the previous one back.
+// Sets the screen size for one test and captures the log.
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = engine::screen();
-        previousSink = engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
-    }
-    void TearDown() override {
-        engine::screen() = saved;
-        engine::setLogSink(previousSink);
+        engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
     }
     static void setScreen(int w, int h) {
         engine::screen().width = w;
         engine::screen().height = h;
     }
 
-    engine::Screen saved;
-    engine::LogSink previousSink;
     std::vector<std::string> log;
 };
 

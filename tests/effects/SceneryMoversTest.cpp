@@ -27,18 +27,12 @@ using engine::Vec3;
 namespace {
 
 // A scene whose main camera sees the screen's right edge at world x 3 (600 x 1000 pixels,
-// orthographic size 5), with the screen and time scale put back afterwards.
+// orthographic size 5).
 class Scenery : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedScreen = engine::screen();
         engine::screen().width = 600;
         engine::screen().height = 1000;
-        engine::time().timeScale = 1;
-    }
-    void TearDown() override {
-        engine::screen() = savedScreen;
-        engine::time().timeScale = 1;
     }
     template <class T>
     T& build(Vec3 at, engine::Vec2 scale = {1, 1}) {
@@ -67,7 +61,6 @@ class Scenery : public ::testing::Test {
         }
     }
 
-    engine::Screen savedScreen;
     engine::Sprite strip;
     Scene scene{"T"};
     GameObject* object = nullptr;

@@ -37,19 +37,10 @@ struct VolumeRaiser : engine::Component {
 class SoundSettings : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pp-sound-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::setDataDirOverride(dir);
-        previousSink = engine::setLogSink([](std::string_view) {});
+        dir = engine::dataDir();
+        engine::setLogSink([](std::string_view) {});
     }
-    void TearDown() override {
-        scene.reset();
-        engine::setLogSink(previousSink);
-        engine::setDataDirOverride("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { scene.reset(); }
 
     AudioSource& source(Scene& s, const std::string& name, const std::string& label, float v) {
         GameObject& o = s.createObject(name);
@@ -85,7 +76,6 @@ class SoundSettings : public ::testing::Test {
     }
 
     std::string dir;
-    engine::LogSink previousSink;
     InventoryObject inventory;
     std::unique_ptr<Scene> scene;
     SoundController* controller = nullptr;

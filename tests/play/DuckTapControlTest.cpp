@@ -18,7 +18,6 @@ struct Duck : ::testing::Test {
     gameOver* ender = nullptr;
     engine::AudioSource* step = nullptr;
     void build(float glide, float startX = 0) {
-        engine::time().timeScale = 1;
         s.setOrder<locationSpawner>(-1);
         s.begin([&](engine::Scene& sc) {
             auto& r = sc.createObject("Row");

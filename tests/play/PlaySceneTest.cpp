@@ -2,8 +2,6 @@
 // saves, play again resets the field in place.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "data/AssetRegistry.h"
 #include "data/InventoryObject.h"
 #include "engine/core/Random.h"
@@ -23,29 +21,12 @@
 
 namespace {
 struct PlayScene : ::testing::Test {
-    std::string dir;
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("pp-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        engine::setDataDirOverride(dir);
         engine::setLogSink([](std::string_view) {});
-        engine::time().timeScale = 1;
         engine::random::seed(5);
-        data::resetAssets();
         registerScenes();
         engine::scenes().load("PP_Panic");
         engine::scenes().applyPending();
-        scene().beforeFrameHooks = engine::UiEvents::dispatch;
-    }
-    void TearDown() override {
-        engine::scenes().unload();
-        engine::setLogSink(nullptr);
-        engine::setDataDirOverride("");
-        engine::time().timeScale = 1;
-        std::filesystem::remove_all(dir);
     }
     engine::Scene& scene() { return *engine::scenes().current(); }
     void frames(int n) {
@@ -82,7 +63,7 @@ TEST_F(PlayScene, AHitFreezesTheFieldCountsTheDeathAndSaves) {
     const engine::Vec3 at = ball->gameObject().position();
     frames(60);
     EXPECT_EQ(ball->gameObject().position(), at);
-    auto saved = engine::readFile(dir + "/saveFile.json");
+    auto saved = engine::readFile(engine::dataDir() + "/saveFile.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ(engine::Json::parse(*saved)["deathCount"], 1);
     frames(400);  // the game-over screen counts up and shows its buttons

@@ -1,5 +1,5 @@
 #pragma once
-// A temporary data folder, a captured log and frame stepping for the progression tests.
+// The test's data folder, a captured log and frame stepping for the progression tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,20 +22,11 @@ namespace fs = std::filesystem;
 class ProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pp-progression-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::setDataDirOverride(dir);
-        previousSink =
-            engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
-        engine::time().timeScale = 1;
+        dir = engine::dataDir();
+        engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
     void TearDown() override {
         scene.reset();  // before the fixtures' own members that its objects point at
-        engine::setLogSink(previousSink);
-        engine::setDataDirOverride("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     void frame() {
@@ -69,7 +60,6 @@ class ProgressionTest : public ::testing::Test {
     std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>("PP_Panic");
     std::string dir;
     std::vector<std::string> log;
-    engine::LogSink previousSink;
 };
 
 }  // namespace progtest

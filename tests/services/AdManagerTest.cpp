@@ -81,7 +81,6 @@ class AdManagerTest : public ::testing::Test {
     bool buttonTakesTouches() const {
         return expButton->gameObject().getComponent<engine::Image>()->raycastTarget;
     }
-    void TearDown() override { engine::time().timeScale = 1; }
 
     FakeClient client;  // outlives the scene, as a client must
     engine::Scene scene{"PP_Panic"};

@@ -32,14 +32,12 @@ struct FakeGamesService : GamesServiceClient {
 class LeaderboardServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous = engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
+        engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
         PlayGamesServices::useClient(&fake);
     }
     void TearDown() override {
-        engine::setLogSink(previous);
         PlayGamesServices::useClient(nullptr);
         PlayGamesServices::resetActivePlatform();
-        ServicesManager::releaseInstance();
     }
     static void frame(engine::Scene& s) {
         s.update(1 / 60.f);
@@ -47,7 +45,6 @@ class LeaderboardServicesTest : public ::testing::Test {
     }
 
     FakeGamesService fake;
-    engine::LogSink previous;
     std::vector<std::string> log;
 };
 
@@ -93,7 +90,7 @@ TEST_F(LeaderboardServicesTest, ManagerOutlivesItsSceneAndALaterOneRemovesItself
             sc.createObject("Services").addComponent<PlayGamesServices>();
             front = &sc.createObject("Services Manager").addComponent<ServicesManager>();
         });
-        kept = ServicesManager::instance;
+        kept = ServicesManager::instance();
         ASSERT_NE(kept, nullptr);
         frame(menu);
         EXPECT_NE(menu.findAny("Services Manager"), nullptr) << "the first one stays";
@@ -109,10 +106,10 @@ TEST_F(LeaderboardServicesTest, ManagerOutlivesItsSceneAndALaterOneRemovesItself
     EXPECT_TRUE(second->markedForRemoval());
     frame(play);
     EXPECT_EQ(play.findAny("Services Manager"), nullptr);
-    EXPECT_EQ(ServicesManager::instance, kept);
+    EXPECT_EQ(ServicesManager::instance(), kept);
 
     log.clear();
-    ServicesManager::instance->SubmitScore(0);  // a game with score 0 counts like any other
+    ServicesManager::instance()->SubmitScore(0);  // a game with score 0 counts like any other
     EXPECT_EQ(log,
               (std::vector<std::string>{std::string("[report ") + services::kLeaderboardId + " 0]",
                                         "Adding score to leaderboard"}));

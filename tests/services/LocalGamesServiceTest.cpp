@@ -18,26 +18,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh data folder per test, and the player's name under the test's control.
+// The test's own data folder, and the player's name under the test's control.
 class LocalGamesServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pp-leaderboard-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        engine::setDataDirOverride(dir);
+        dir = engine::dataDir();
         if (const char* u = getenv("USER")) savedUser = u;
         setenv("USER", "duckfan", 1);
-        previousSink = engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
+        engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
     }
     void TearDown() override {
-        engine::setLogSink(previousSink);
         if (savedUser)
             setenv("USER", savedUser->c_str(), 1);
         else
             unsetenv("USER");
-        engine::setDataDirOverride("");
-        fs::remove_all(dir);
     }
     std::string dbPath() const { return dir + "/" + LocalGamesService::kFileName; }
     static std::vector<int64_t> scoresOf(const std::vector<LeaderboardEntry>& entries) {
@@ -58,7 +52,6 @@ class LocalGamesServiceTest : public ::testing::Test {
 
     std::string dir;
     std::optional<std::string> savedUser;
-    engine::LogSink previousSink;
     std::vector<std::string> log;
 };
 

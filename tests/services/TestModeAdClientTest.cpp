@@ -26,13 +26,11 @@ struct RecordingListener : AdvertisingListener {
 class TestModeAdClientTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::time().timeScale = 1;
         scene.begin([&](engine::Scene& s) {
             client = &s.createObject("Ads").addComponent<TestModeAdClient>();
         });
         client->addListener(&listener);
     }
-    void TearDown() override { engine::time().timeScale = 1; }
 
     void frames(int n, float dt = 1 / 60.f) {
         for (int i = 0; i < n; ++i) {

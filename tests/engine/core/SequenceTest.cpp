@@ -39,13 +39,11 @@ struct Fixture : ::testing::Test {
     Runner* r = nullptr;
     engine::GameObject* o = nullptr;
     void SetUp() override {
-        engine::time().timeScale = 1;
         s.begin([&](Scene& sc) {
             o = &sc.createObject("r");
             r = &o->addComponent<Runner>();
         });
     }
-    void TearDown() override { engine::time().timeScale = 1; }
     void frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) {
             s.update(dt);

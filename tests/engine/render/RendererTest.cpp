@@ -13,6 +13,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 namespace {
@@ -500,6 +501,22 @@ TEST_F(RendererTest, SavePngReportsAnUnwritablePath) {
     r->beginFrame(kSkyColor);
     r->endFrame();
     EXPECT_FALSE(r->savePng((dir_ / "no-such-folder" / "shot.png").string()));
+}
+
+// A renderer can outlive its run's fonts (a new run in the same process): what it laid out
+// with the old library's files must not be looked up in the new one.
+TEST_F(RendererTest, TextDrawsAfterTheRunsFontsAreReplaced) {
+    auto r = Renderer::offscreen(400, 100);
+    // Bold mathematical letters: none of the faces' own files has them, so the old library
+    // added a file for them when it laid them out.
+    const std::string text = "\U0001D400\U0001D401\U0001D402 A";
+    const Vec2 size = r->measureText(text, FontFace::Latin, 32);  // laid out, not drawn yet
+    RuntimeScope fresh;
+    EXPECT_EQ(r->measureText(text, FontFace::Latin, 32), size);
+    r->beginFrame(kSkyColor);
+    r->drawText(text, FontFace::Latin, 32, Color::black(), {10, 10, 380, 80}, HAlign::Left,
+                VAlign::Top, false);
+    EXPECT_GT(finish(*r)->ink(kSky).count, 300);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "app/AppFolders.h"
+
+engine::AppFolders puddlePanicFolders() {
+    engine::AppFolders folders;
+    folders.name = "puddle-panic";
+    folders.dataDirEnv = "PUDDLE_PANIC_DATA_DIR";
+    folders.assetDirEnv = "PUDDLE_PANIC_ASSETS";
+    folders.soundDirEnv = "PUDDLE_PANIC_SOUNDS";
+    return folders;
+}
