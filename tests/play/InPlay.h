@@ -1,10 +1,10 @@
 #pragma once
-// The real play scene, headless, with a fresh save folder and the log kept for reading; helpers
-// to get past the intro into a quiet game where nothing moves but what a test drops in.
+// The real play scene, headless, in the fresh runtime every test gets (its own save folder), with
+// the log kept for reading; helpers to get past the intro into a quiet game where nothing moves
+// but what a test drops in.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,34 +29,17 @@
 #include "scenes/Scenes.h"
 
 struct InPlay : ::testing::Test {
-    std::string dir;
     std::vector<std::string> log;
 
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("pp-inplay-") + test->test_suite_name() + "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir = (std::filesystem::temp_directory_path() / name).string();
-        std::filesystem::remove_all(dir);
-        engine::setDataDirOverride(dir);
         engine::setLogSink([this](std::string_view line) { log.emplace_back(line); });
-        engine::time().timeScale = 1;
         engine::random::seed(5);
-        data::resetAssets();
         registerScenes();
         engine::scenes().load("PP_Panic");
         engine::scenes().applyPending();
-        scene().beforeFrameHooks = engine::UiEvents::dispatch;
     }
-    void TearDown() override {
-        engine::scenes().unload();
-        engine::setLogSink(nullptr);
-        engine::setDataDirOverride("");
-        engine::time().timeScale = 1;
-        engine::input().multiTouchEnabled = true;
-        std::filesystem::remove_all(dir);
-    }
+    // The scene's objects point into this fixture's log: it goes before the fixture does.
+    void TearDown() override { engine::scenes().unload(); }
 
     engine::Scene& scene() { return *engine::scenes().current(); }
     void frames(int n) {
@@ -96,7 +79,7 @@ struct InPlay : ::testing::Test {
         return n;
     }
     std::optional<engine::Json> saveFile() const {
-        auto text = engine::readFile(dir + "/saveFile.json");
+        auto text = engine::readFile(engine::dataDir() + "/saveFile.json");
         if (!text) return std::nullopt;
         return engine::Json::parse(*text);
     }

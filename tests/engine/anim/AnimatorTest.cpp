@@ -28,9 +28,6 @@ namespace {
 // An animated object with a picture, and a child it can also drive.
 class Animated : public ::testing::Test {
   protected:
-    void SetUp() override { engine::time().timeScale = 1; }
-    void TearDown() override { engine::time().timeScale = 1; }
-
     Animator& build(const std::function<void(Animator&, GameObject& child)>& author) {
         scene.begin([&](Scene& s) {
             object = &s.createObject("Animated");
