@@ -1,24 +1,27 @@
 #include "services/PlayGamesServices.h"
 
 #include "engine/platform/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "services/GamesServiceClient.h"
 #include "services/LocalGamesService.h"
 
 namespace {
 // Owned by the app run, not by a scene: the platform outlives every scene change.
-LocalGamesService& embedded() {
-    static LocalGamesService service;
-    return service;
-}
-GamesServiceClient* g_client = nullptr;  // the one start uses; null = embedded
-GamesServiceClient* g_active = nullptr;  // null = embedded
+struct GamesPlatform : engine::RunService {
+    LocalGamesService embedded;
+    GamesServiceClient* chosen = nullptr;  // the one start uses; null = embedded
+    GamesServiceClient* active = nullptr;  // null = embedded
+};
+
+GamesPlatform& platform() { return engine::Runtime::current().service<GamesPlatform>(); }
 }  // namespace
 
 void PlayGamesServices::start() {
-    GamesServiceClient& client = g_client ? *g_client : embedded();
+    GamesPlatform& p = platform();
+    GamesServiceClient& client = p.chosen ? *p.chosen : p.embedded;
     const GamesServiceConfig config{};
     client.initialise(config);
-    g_active = &client;
+    p.active = &client;
     SignIn();
 }
 
@@ -35,14 +38,9 @@ void PlayGamesServices::ShowLeaderboards() {
     activePlatform().showLeaderboard();
 }
 
-void PlayGamesServices::useClient(GamesServiceClient* client) {
-    g_client = client;
-}
+void PlayGamesServices::useClient(GamesServiceClient* client) { platform().chosen = client; }
 
 GamesServiceClient& PlayGamesServices::activePlatform() {
-    return g_active ? *g_active : embedded();
-}
-
-void PlayGamesServices::resetActivePlatform() {
-    g_active = nullptr;
+    GamesPlatform& p = platform();
+    return p.active ? *p.active : p.embedded;
 }

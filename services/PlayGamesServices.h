@@ -20,10 +20,8 @@ class PlayGamesServices : public engine::Component {
     static void AddScoreToLeaderboard(const std::string& leaderboardId, int64_t score);
     static void ShowLeaderboards();
 
-    // The client the next start initialises and activates; null (the default) means the
-    // embedded local service. Not owned; it must outlive its use.
+    // The client the next start of this run initialises and activates; null (the default)
+    // means the embedded local service. Not owned; it must outlive its use.
     static void useClient(GamesServiceClient* client);
     static GamesServiceClient& activePlatform();
-    // Back to the embedded local service (tests).
-    static void resetActivePlatform();
 };

@@ -35,10 +35,6 @@ class LeaderboardServicesTest : public ::testing::Test {
         engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
         PlayGamesServices::useClient(&fake);
     }
-    void TearDown() override {
-        PlayGamesServices::useClient(nullptr);
-        PlayGamesServices::resetActivePlatform();
-    }
     static void frame(engine::Scene& s) {
         s.update(1 / 60.f);
         s.endFrame();
