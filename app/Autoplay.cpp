@@ -94,8 +94,8 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
     int best = here;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < n; ++i) {
-        float s = -danger[i] * 3 + lure[i] * 2 - std::abs(i - here) * 0.4f -
-                  std::abs(i - n / 2) * 0.15f;
+        float s =
+            -danger[i] * 3 + lure[i] * 2 - std::abs(i - here) * 0.4f - std::abs(i - n / 2) * 0.15f;
         // Walking through a danger spot is as bad as standing on it.
         for (int j = std::min(i, here) + 1; j < std::max(i, here); ++j) s -= danger[j] * 2;
         if (s > bestScore) bestScore = s, best = i;

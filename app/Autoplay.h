@@ -12,13 +12,13 @@ class Scene;
 }  // namespace engine
 
 class Autoplay {
-public:
+  public:
     // skill 0..1: higher reacts sooner and errs less.
     explicit Autoplay(float skill);
     // Looks at the scene and feeds this frame's input. Call before the frame runs.
     void act(engine::Scene& scene, engine::Input& input);
 
-private:
+  private:
     void tap(engine::Input& input, engine::Vec2 at);
     float skill_;
     int cooldown_ = 0;

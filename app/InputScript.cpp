@@ -76,8 +76,11 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             events_.push_back({frame, Kind::Press, {c[0], c[1]}, {}, {}});
             for (long i = 1; i <= n; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(n);
-                events_.push_back({frame + i, Kind::Move,
-                                   {c[0] + (c[2] - c[0]) * t, c[1] + (c[3] - c[1]) * t}, {}, {}});
+                events_.push_back({frame + i,
+                                   Kind::Move,
+                                   {c[0] + (c[2] - c[0]) * t, c[1] + (c[3] - c[1]) * t},
+                                   {},
+                                   {}});
             }
             events_.push_back({frame + n, Kind::Release, {c[2], c[3]}, {}, {}});
         } else if (verb == "key") {

@@ -13,7 +13,7 @@ class Scene;
 }
 
 class InputScript {
-public:
+  public:
     // Parses the whole file; on the first malformed line returns false with
     // "FILE:LINE: what is wrong" in `error`.
     bool load(const std::string& path, std::string& error);
@@ -21,7 +21,7 @@ public:
     // Feeds the events due at `frame` into the input, before that frame runs.
     void apply(long frame, engine::Scene& scene, engine::Input& input);
 
-private:
+  private:
     enum class Kind { Press, Release, Move, TapObject, Key, TapRelease };
     struct Event {
         long frame;

@@ -74,7 +74,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--autoplay-skill") {
             if (!value(v)) return false;
             if (!number(v, o.autoplaySkill) || o.autoplaySkill < 0 || o.autoplaySkill > 1)
-                return error = "--autoplay-skill needs a number from 0 to 1, not '" + v + "'", false;
+                return error = "--autoplay-skill needs a number from 0 to 1, not '" + v + "'",
+                       false;
             o.autoplay = true;
         } else if (a == "--screenshot" || a == "--dump") {
             FrameAction fa;

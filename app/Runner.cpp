@@ -1,9 +1,9 @@
 #include "app/Runner.h"
 
 #include <chrono>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "app/AppFolders.h"

@@ -72,9 +72,12 @@ int score(engine::Scene& s) {
 // One frame of a game in full swing: two balls, gems and killers in flight.
 static void BM_PlayFrame(benchmark::State& state) {
     Game g;
-    g.playUntil([&] { return g.scene().findAllWithLabel("Ball").size() >= 2 &&
-                             !g.scene().findAllWithLabel("Kill Collectable").empty(); },
-                20000);
+    g.playUntil(
+        [&] {
+            return g.scene().findAllWithLabel("Ball").size() >= 2 &&
+                   !g.scene().findAllWithLabel("Kill Collectable").empty();
+        },
+        20000);
     state.counters["balls"] = static_cast<double>(g.scene().findAllWithLabel("Ball").size());
     long frames = 0;
     g.gameAllocations = 0;

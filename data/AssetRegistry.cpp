@@ -99,8 +99,6 @@ AssetRegistry& assets() {
     return *registry;
 }
 
-void resetAssets(std::unique_ptr<AssetRegistry> replacement) {
-    current() = std::move(replacement);
-}
+void resetAssets(std::unique_ptr<AssetRegistry> replacement) { current() = std::move(replacement); }
 
 }  // namespace data

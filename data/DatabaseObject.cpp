@@ -47,18 +47,10 @@ void DatabaseObject::OnAfterDeserialize() {
     build(duckSkins, GetDuckID, GetDuckSkin, "duck");
 }
 
-int32_t DatabaseObject::duckID(const ItemObject* skin) const {
-    return lookup(GetDuckID, skin);
-}
-int32_t DatabaseObject::ballID(const ItemObject* skin) const {
-    return lookup(GetBallID, skin);
-}
-ItemObject* DatabaseObject::duckSkin(int32_t id) const {
-    return lookup(GetDuckSkin, id);
-}
-ItemObject* DatabaseObject::ballSkin(int32_t id) const {
-    return lookup(GetBallSkin, id);
-}
+int32_t DatabaseObject::duckID(const ItemObject* skin) const { return lookup(GetDuckID, skin); }
+int32_t DatabaseObject::ballID(const ItemObject* skin) const { return lookup(GetBallID, skin); }
+ItemObject* DatabaseObject::duckSkin(int32_t id) const { return lookup(GetDuckSkin, id); }
+ItemObject* DatabaseObject::ballSkin(int32_t id) const { return lookup(GetBallSkin, id); }
 
 void DatabaseObject::setBallPrefabFactory(
     const std::function<engine::Template(const BallObject&)>& factory) {

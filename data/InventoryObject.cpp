@@ -74,9 +74,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::string InventoryObject::saveFilePath() {
-    return engine::dataDir() + "/saveFile.json";
-}
+std::string InventoryObject::saveFilePath() { return engine::dataDir() + "/saveFile.json"; }
 
 bool InventoryObject::AddDuckSkin(ItemObject* _skin, int32_t _amount) {
     return addSkin(unlockedDuckSkins, _skin, _amount, database, true);
@@ -108,9 +106,7 @@ bool InventoryObject::Save() {
     return engine::writeFileAtomic(saveFilePath(), text);
 }
 
-bool InventoryObject::CheckData() const {
-    return engine::fileExists(saveFilePath());
-}
+bool InventoryObject::CheckData() const { return engine::fileExists(saveFilePath()); }
 
 void InventoryObject::setUpNewPlayer() {
     equippedDuckSkin = defaultDuckSkin;

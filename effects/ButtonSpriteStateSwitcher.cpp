@@ -17,10 +17,8 @@ void ButtonSpriteStateSwitcher::OriginalState() {
 
 void ButtonSpriteStateSwitcher::StateFlipper() {
     buttonIsPressed = !buttonIsPressed;
-    if (buttonIsPressed)
-        PressedState();
-    else
-        OriginalState();
+    if (buttonIsPressed) PressedState();
+    else OriginalState();
 }
 
 void ButtonSpriteStateSwitcher::applyLook(const engine::Sprite* face,

@@ -3,9 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void CrazySpin::start() {
-    pose.capture(gameObject());
-}
+void CrazySpin::start() { pose.capture(gameObject()); }
 
 void CrazySpin::update() {
     const effects::Quaternion q = pose.current(gameObject());

@@ -3,9 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 
-void DisableButton::start() {
-    button = gameObject().getComponent<engine::Button>();
-}
+void DisableButton::start() { button = gameObject().getComponent<engine::Button>(); }
 
 void DisableButton::Disable() {
     if (!button) return;

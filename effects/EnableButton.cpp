@@ -3,9 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 
-void EnableButton::start() {
-    image = gameObject().getComponent<engine::Image>();
-}
+void EnableButton::start() { image = gameObject().getComponent<engine::Image>(); }
 
 void EnableButton::MakeButtonSelectable() {
     if (image) image->raycastTarget = true;

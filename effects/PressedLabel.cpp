@@ -5,9 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 
-void PressedLabel::start() {
-    restY_ = gameObject().localPosition.y;
-}
+void PressedLabel::start() { restY_ = gameObject().localPosition.y; }
 
 void PressedLabel::update() {
     constexpr std::string_view kPressed = "_pressed";

@@ -2,6 +2,4 @@
 
 #include "engine/render/Screen.h"
 
-void SleepDisabler::start() {
-    engine::screen().keepAwake = true;
-}
+void SleepDisabler::start() { engine::screen().keepAwake = true; }

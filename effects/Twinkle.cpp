@@ -5,9 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void Twinkle::start() {
-    baseScale_ = gameObject().localScale.x;
-}
+void Twinkle::start() { baseScale_ = gameObject().localScale.x; }
 
 void Twinkle::update() {
     t_ += engine::time().deltaTime;

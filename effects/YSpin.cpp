@@ -3,9 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void YSpin::start() {
-    pose.capture(gameObject());
-}
+void YSpin::start() { pose.capture(gameObject()); }
 
 void YSpin::update() {
     const effects::Quaternion q = pose.current(gameObject());

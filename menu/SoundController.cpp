@@ -32,12 +32,8 @@ void silence(const std::vector<engine::AudioSource*>& sources, const LiveSources
 
 }  // namespace
 
-bool SoundController::musicMuted() const {
-    return inventory && inventory->musicMute;
-}
-bool SoundController::sfxMuted() const {
-    return inventory && inventory->sfxMute;
-}
+bool SoundController::musicMuted() const { return inventory && inventory->musicMute; }
+bool SoundController::sfxMuted() const { return inventory && inventory->sfxMute; }
 
 void SoundController::registerLabel(const char* label, std::vector<engine::AudioSource*>& sources,
                                     std::vector<float>& volumes, bool muted) {

@@ -46,10 +46,8 @@ engine::Sequence CollectableSpawnerNew::SpawnCollectable() {
     }
     previousSpawnLocationNumber = nextSpawnLocationNumber;
     if (canSpawn && count > 0) {
-        if (killerCounter < killersBeforeGem)
-            SpawnKiller();
-        else
-            SpawnGem();
+        if (killerCounter < killersBeforeGem) SpawnKiller();
+        else SpawnGem();
     }
     GetNextTimeBetweenSpawn();
     isSpawning = false;

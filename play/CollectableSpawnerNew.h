@@ -14,7 +14,7 @@ class locationSpawner;
 class scoreHandler;
 
 class CollectableSpawnerNew : public engine::Component {
-public:
+  public:
     // Good Collectables
     engine::Template gemCollectable;
     engine::AudioSource* gemPickupSfx = nullptr;
@@ -54,7 +54,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Sequence SpawnCollectable();
     void SpawnKiller();
     void SpawnGem();

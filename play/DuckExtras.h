@@ -9,20 +9,20 @@ class SpriteRenderer;
 class InventoryObject;
 
 class SetDuckSkin : public engine::Component {
-public:
+  public:
     InventoryObject* inventory = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     void start() override;
 };
 
 class DuckReflection : public engine::Component {
-public:
+  public:
     engine::GameObject* duck = nullptr;
     void update() override;
 };
 
 class DuckFlags : public engine::Component {
-public:
+  public:
     bool gameEnd = false;
     void GameEnd() { gameEnd = true; }
     void GameRestart() { gameEnd = false; }

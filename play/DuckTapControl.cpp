@@ -69,8 +69,8 @@ engine::Sequence DuckTapControl::Glide(bool withSound) {
     engine::GameObject& duck = gameObject();
     while (t < timeTakenToMove) {
         const Vec3 p = duck.position();
-        duck.setPosition(Vec3(engine::lerp(currentPosition->position().x,
-                                           newPosition->position().x, t / timeTakenToMove),
+        duck.setPosition(Vec3(engine::lerp(currentPosition->position().x, newPosition->position().x,
+                                           t / timeTakenToMove),
                               p.y, p.z));
         t += engine::time().deltaTime;
         co_await engine::NextFrame();

@@ -13,7 +13,7 @@ class locationSpawner;
 class gameOver;
 
 class DuckTapControl : public engine::Component {
-public:
+  public:
     locationSpawner* locSpawn = nullptr;
     gameOver* gameOverScript = nullptr;
     float timeTakenToMove = 0.12f;
@@ -35,7 +35,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Sequence Setup();
     engine::Sequence Glide(bool withSound);
     int count() const { return locations ? static_cast<int>(locations->size()) : 0; }

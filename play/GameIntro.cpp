@@ -39,14 +39,13 @@ void PauseGame::start() {
 void PauseGame::update() {
     // Escape (or a gamepad's Start) toggles the pause, as the two buttons do.
     if (!engine::input().keyDown(engine::Key::Escape)) return;
-    if (engine::time().timeScale == 0)
-        UnPause();
-    else
-        Pause();
+    if (engine::time().timeScale == 0) UnPause();
+    else Pause();
 }
 
 void PauseGame::Pause() {
-    if ((gameOverScript && gameOverScript->gameHasEnded) || (gameIntro && !gameIntro->introHasPlayed))
+    if ((gameOverScript && gameOverScript->gameHasEnded) ||
+        (gameIntro && !gameIntro->introHasPlayed))
         return;
     if (backgroundMusic) backgroundMusic->setPitch(pausedBackgroundMusicPitch);
     if (hardBackgroundMusic) hardBackgroundMusic->setPitch(pausedBackgroundMusicPitch);

@@ -12,7 +12,7 @@ class CollectableSpawnerNew;
 class gameOver;
 
 class GameIntro : public engine::Component {
-public:
+  public:
     ballSpawner* ballSpawn = nullptr;
     CollectableSpawnerNew* collectableSpawn = nullptr;
     engine::Animator* fade = nullptr;
@@ -25,12 +25,12 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Sequence Intro();
 };
 
 class PauseGame : public engine::Component {
-public:
+  public:
     engine::GameObject* pauseButton = nullptr;
     engine::GameObject* unPauseButton = nullptr;
     engine::GameObject* pauseBackground = nullptr;

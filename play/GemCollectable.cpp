@@ -56,8 +56,9 @@ void KillCollectable::start() {
         gameOverScript = h->getComponent<gameOver>();
     }
     spin = gameObject().getComponentInChildren<Spin>(true);
-    fallSpeed = engine::lerp(startFallSpeed, endFallSpeed,
-                             difficultyScript ? difficultyScript->GetKillerDifficultyPercent() : 0.f);
+    fallSpeed =
+        engine::lerp(startFallSpeed, endFallSpeed,
+                     difficultyScript ? difficultyScript->GetKillerDifficultyPercent() : 0.f);
 }
 
 void KillCollectable::update() {

@@ -15,7 +15,7 @@ class CollectableSpawnerNew;
 class scoreHandler;
 
 class GemCollectable : public engine::Component {
-public:
+  public:
     engine::Animator* animator = nullptr;
     float startFallSpeed = 6;
     float endFallSpeed = 10;
@@ -45,7 +45,7 @@ class gameOver;
 class Spin;
 
 class KillCollectable : public engine::Component {
-public:
+  public:
     float startFallSpeed = 10;
     float endFallSpeed = 20;
     float fallSpeed = 0;

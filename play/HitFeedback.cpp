@@ -11,7 +11,8 @@
 #include "ui/Palette.h"
 
 void HitFeedback::start() {
-    if (engine::GameObject* h = scene().findWithLabel("Game Handler")) ender_ = h->getComponent<gameOver>();
+    if (engine::GameObject* h = scene().findWithLabel("Game Handler"))
+        ender_ = h->getComponent<gameOver>();
     look_ = gameObject().getComponent<engine::SpriteRenderer>();
 }
 
@@ -28,8 +29,9 @@ engine::Sequence HitFeedback::Shake() {
     while (t < std::max(shakeTime, flashTime)) {
         const float fade = 1 - std::min(1.f, t / shakeTime);
         if (cameraObject && t < shakeTime)
-            cameraObject->setPosition(home + engine::Vec3(engine::random::range(-1.f, 1.f) * shakeDistance * fade,
-                                                          engine::random::range(-1.f, 1.f) * shakeDistance * fade, 0));
+            cameraObject->setPosition(
+                home + engine::Vec3(engine::random::range(-1.f, 1.f) * shakeDistance * fade,
+                                    engine::random::range(-1.f, 1.f) * shakeDistance * fade, 0));
         if (look_) {
             // Red and white in turn, easing back to its own colours.
             const bool red = static_cast<int>(t / 0.08f) % 2 == 0 && t < flashTime;

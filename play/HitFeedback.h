@@ -9,7 +9,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class HitFeedback : public engine::Component {
-public:
+  public:
     engine::GameObject* cameraObject = nullptr;
     float shakeTime = 0.35f;
     float shakeDistance = 0.3f;  // world units
@@ -18,7 +18,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Sequence Shake();
     gameOver* ender_ = nullptr;
     engine::SpriteRenderer* look_ = nullptr;

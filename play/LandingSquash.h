@@ -5,14 +5,14 @@
 class ballMovement;
 
 class LandingSquash : public engine::Component {
-public:
+  public:
     float squashTime = 0.2f;  // seconds for the whole squash and spring back
     float amount = 0.28f;     // how much flatter it gets at the deepest point
 
     void start() override;
     void update() override;
 
-private:
+  private:
     ballMovement* ball_ = nullptr;
     bool wasBouncing_ = false;
     float t_ = -1;

@@ -21,7 +21,8 @@ engine::Sequence MusicSwitcher::_ChangeSong() {
     float t = 0;
     musicSwitched = true;
     while (t < blendTime) {
-        if (originalSong) originalSong->setVolume(engine::lerp(originalSongVolume, 0, t / blendTime));
+        if (originalSong)
+            originalSong->setVolume(engine::lerp(originalSongVolume, 0, t / blendTime));
         if (hardSong) hardSong->setVolume(engine::lerp(0, hardSongVolume, t / blendTime));
         t += engine::time().deltaTime;
         co_await engine::NextFrame();
@@ -59,8 +60,7 @@ void GameBackgroundMusic::start() {
 
 void GameBackgroundMusic::update() {
     if (!backgroundMusic) return;
-    if (gameOverScript && gameOverScript->gameHasEnded)
-        backgroundMusic->setPitch(gameOverPitch);
+    if (gameOverScript && gameOverScript->gameHasEnded) backgroundMusic->setPitch(gameOverPitch);
     else
         backgroundMusic->setPitch(engine::lerp(
             1, maxPitch, difficultyScript ? difficultyScript->GetDifficultyPercent() : 0.f));

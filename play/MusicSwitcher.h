@@ -11,7 +11,7 @@ class gameOver;
 class difficulty;
 
 class MusicSwitcher : public engine::Component {
-public:
+  public:
     engine::AudioSource* originalSong = nullptr;
     float originalSongVolume = 0;
     engine::AudioSource* hardSong = nullptr;
@@ -27,12 +27,12 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Sequence _ChangeSong();
 };
 
 class GameBackgroundMusic : public engine::Component {
-public:
+  public:
     float maxPitch = 1.5f;
     float gameOverPitch = 0.7f;
     gameOver* gameOverScript = nullptr;

@@ -8,7 +8,7 @@ class Image;
 }
 
 class TapTutorialFader : public engine::Component {
-public:
+  public:
     bool hasTapped = false;
     engine::Color startColor;
     engine::Color endColor{0, 0, 0, 0};
@@ -20,6 +20,6 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Sequence Fade(engine::Color from, engine::Color to, bool rearm);
 };

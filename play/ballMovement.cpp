@@ -41,17 +41,16 @@ void ballMovement::start() {
 
 void ballMovement::fixedUpdate() {
     if (!body) return;
-    if (!falling || freezeBall)
-        body->setVelocity({0, 0});
-    else
-        body->addForce({0, -fallSpeed});
+    if (!falling || freezeBall) body->setVelocity({0, 0});
+    else body->addForce({0, -fallSpeed});
 }
 
 void ballMovement::UpdateFlightValues() {
     if (difficultyIncrease && difficultyScript) {
-        fallSpeed = engine::lerp(startFallSpeed, endFallSpeed, difficultyScript->GetDifficultyPercent());
-        bounceHeight =
-            engine::lerp(startBounceHeight, endBounceHeight, difficultyScript->GetDifficultyPercent());
+        fallSpeed =
+            engine::lerp(startFallSpeed, endFallSpeed, difficultyScript->GetDifficultyPercent());
+        bounceHeight = engine::lerp(startBounceHeight, endBounceHeight,
+                                    difficultyScript->GetDifficultyPercent());
         bounceSmoothTime = engine::lerp(startBounceSmoothTime, endBounceSmoothTime,
                                         difficultyScript->GetDifficultyPercent());
         ballTravelSmoothTime = engine::lerp(startBallTravelSmoothTime, endBallTravelSmoothTime,
@@ -73,8 +72,8 @@ void ballMovement::update() {
     UpdateFlightValues();
     const float dt = engine::time().deltaTime;
     engine::Vec3 p = self.position();
-    const float x = engine::smoothDamp(p.x, newBouncePosition, ballTravelVelocity,
-                                       ballTravelSmoothTime, dt);
+    const float x =
+        engine::smoothDamp(p.x, newBouncePosition, ballTravelVelocity, ballTravelSmoothTime, dt);
     self.setPosition(engine::Vec3(x, p.y, 0));
     if (bouncing) {
         p = self.position();
@@ -118,7 +117,8 @@ void ballMovement::Bounce() {
     }
 
     const std::vector<GameObject*> empty;
-    const auto& transforms = locationSpawnerScript ? locationSpawnerScript->locationsTransform : empty;
+    const auto& transforms =
+        locationSpawnerScript ? locationSpawnerScript->locationsTransform : empty;
     const auto& locations = locationSpawnerScript ? locationSpawnerScript->locations : empty;
     auto target = [&](GameObject* loc) {
         if (loc) newBouncePosition = loc->position().x;
@@ -127,19 +127,14 @@ void ballMovement::Bounce() {
         const int a = chancesToAccuratelyTargetPlayer, l = chancesToLooselyTargetPlayer,
                   r = chancesToRandomlyBounce;
         ballState = engine::random::range(0, a + l + r + 1);
-        if (ballState <= a)
-            target(GetClosestBounceLocation(transforms));
-        else if (ballState <= a + l)
-            target(GetSecondClosestBounceLocation(transforms));
-        else
-            RandomPick();
+        if (ballState <= a) target(GetClosestBounceLocation(transforms));
+        else if (ballState <= a + l) target(GetSecondClosestBounceLocation(transforms));
+        else RandomPick();
     } else if (edgeBouncesOnly) {
         previousBouncePosition = newBouncePosition;
         if (!locations.empty()) {
-            if (newBouncePosition == locations.front()->position().x)
-                target(locations.back());
-            else
-                target(locations.front());
+            if (newBouncePosition == locations.front()->position().x) target(locations.back());
+            else target(locations.front());
         }
     } else if (ballCanTrackPlayer) {
         target(ballHasAChanceToMiss ? GetSecondClosestBounceLocation(transforms)

@@ -18,7 +18,7 @@ class gameOver;
 class ballSpin;
 
 class ballMovement : public engine::Component {
-public:
+  public:
     // Difficulty
     bool difficultyIncrease = true;
     bool ballCanTrackPlayer = false;
@@ -92,7 +92,7 @@ public:
     void onCollisionEnter(engine::GameObject& other) override;
     void onTriggerEnter(engine::GameObject& other) override;
 
-private:
+  private:
     void RandomPick();
     void UpdateFlightValues();
 };

@@ -25,8 +25,9 @@ void ballSpawner::start() {
     const engine::Template prefab = ballSpawnLocationPrefab ? ballSpawnLocationPrefab : marker;
     const float firstX = locs.empty() ? 0.f : locs.front()->position().x;
     const float lastX = locs.empty() ? 0.f : locs.back()->position().x;
-    spawnLocation1 = &scene().instantiate(
-        prefab, Vec3(firstX - ballSpawnLocationDistance, floorPosition, 0), gameObject().rotation());
+    spawnLocation1 =
+        &scene().instantiate(prefab, Vec3(firstX - ballSpawnLocationDistance, floorPosition, 0),
+                             gameObject().rotation());
     spawnLocation2 = &scene().instantiate(
         prefab, Vec3(lastX + ballSpawnLocationDistance, floorPosition, 0), gameObject().rotation());
     pendingSecondBall_ = SpawnSecondBall();
@@ -64,11 +65,11 @@ engine::Sequence ballSpawner::SpawnSecondBall() {
 
 void ballSpawner::BuildBall(const engine::Template& type, bool secondBall) {
     BallObject* sound = inventory ? inventory->equippedBallSkinOne : nullptr;
-    BallObject* look = inventory ? (secondBall ? inventory->equippedBallSkinTwo
-                                               : inventory->equippedBallSkinOne)
-                                 : nullptr;
-    newBall = &scene().instantiate(type, spawnLoc->position(), gameObject().rotation(),
-                                   &gameObject());
+    BallObject* look =
+        inventory ? (secondBall ? inventory->equippedBallSkinTwo : inventory->equippedBallSkinOne)
+                  : nullptr;
+    newBall =
+        &scene().instantiate(type, spawnLoc->position(), gameObject().rotation(), &gameObject());
     ballSound = newBall->getComponent<engine::AudioSource>();
     if (ballSound && sound) {
         ballSound->setClip(sound->bounceSound);

@@ -16,7 +16,7 @@ class ballMovement;
 class locationSpawner;
 
 class ballSpawner : public engine::Component {
-public:
+  public:
     // Ball Skins
     InventoryObject* inventory = nullptr;
     // Ball Details
@@ -53,7 +53,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Sequence SpawnSecondBall();
     void BuildBall(const engine::Template& type, bool secondBall);
     engine::Sequence pendingSecondBall_;  // created fresh per game, started by ballNumber 2

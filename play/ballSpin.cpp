@@ -15,8 +15,7 @@ void ballSpin::BallSpin(float newPosition, float previousPosition) {
     spinSpeed = engine::random::range(minimumSpinSpeed, maximumSpinSpeed);
     if (newPosition > previousPosition)
         spinDirection = -spinSpeed;  // rolling right turns clockwise
-    else if (newPosition < previousPosition)
-        spinDirection = spinSpeed;
+    else if (newPosition < previousPosition) spinDirection = spinSpeed;
 }
 
 void ballSpin::update() {

@@ -5,7 +5,7 @@
 class gameOver;
 
 class ballSpin : public engine::Component {
-public:
+  public:
     float minimumSpinSpeed = 0;  // degrees per second
     float maximumSpinSpeed = 0;
     float spinDirection = 0;

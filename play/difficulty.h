@@ -5,7 +5,7 @@
 class scoreHandler;
 
 class difficulty : public engine::Component {
-public:
+  public:
     float scoreForBallMaxDifficulty = 60;
     float scoreForGemMaxDifficulty = 60;
     float scoreForKillerMaxDifficulty = 60;
@@ -19,6 +19,6 @@ public:
     void awake() override;
     void start() override;
 
-private:
+  private:
     int score() const;
 };

@@ -27,7 +27,8 @@
 using engine::GameObject;
 
 void gameOver::start() {
-    if (GameObject* b = scene().findWithLabel("Ball Spawner")) ballSpawnerScript = b->getComponent<ballSpawner>();
+    if (GameObject* b = scene().findWithLabel("Ball Spawner"))
+        ballSpawnerScript = b->getComponent<ballSpawner>();
     scoreHandlerScript = gameObject().getComponent<scoreHandler>();
     if (cloudPanner) cloudPannerOriginalSpeed = cloudPanner->panSpeed;
     if (windmillSpinner) windmillSpinnerOriginalSpeed = windmillSpinner->spinSpeed;
@@ -63,8 +64,8 @@ void gameOver::GameOver() {
             for (size_t i = 0; i < sfx.size(); ++i) {
                 if (sfx[i] != source) continue;
                 // The volume and the source leave together, so the lists stay aligned.
-                soundController->originalSfxVolume.erase(soundController->originalSfxVolume.begin() +
-                                                         static_cast<long>(i));
+                soundController->originalSfxVolume.erase(
+                    soundController->originalSfxVolume.begin() + static_cast<long>(i));
                 sfx.erase(sfx.begin() + static_cast<long>(i));
                 break;
             }

@@ -27,7 +27,7 @@ class Panner;
 class Spin;
 
 class gameOver : public engine::Component {
-public:
+  public:
     bool gameCanEnd = true;
     InventoryObject* inventory = nullptr;
     // Animation
@@ -78,7 +78,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Sequence GameOverUISequence();
     engine::Sequence GamePlayUI();
     engine::Sequence LoadMainMenu();

@@ -4,6 +4,6 @@
 #include "engine/core/Math.h"
 
 class location : public engine::Component {
-public:
+  public:
     engine::Color colour;  // only a debug view would draw it
 };

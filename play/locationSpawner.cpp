@@ -11,7 +11,8 @@ void locationSpawner::start() {
     // right in list order and neither end itself carries a location.
     const float spacing = (left + left) / static_cast<float>(locationNumber + 1);
     for (int i = 1; i <= locationNumber; ++i) {
-        const engine::Vec3 at = self.position() + engine::Vec3(-spacing * static_cast<float>(i), 0, 0);
+        const engine::Vec3 at =
+            self.position() + engine::Vec3(-spacing * static_cast<float>(i), 0, 0);
         engine::GameObject& loc = scene().instantiate(
             locationPrefab ? locationPrefab
                            : engine::Template([](engine::Scene& s) -> engine::GameObject& {

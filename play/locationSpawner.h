@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 
 class locationSpawner : public engine::Component {
-public:
+  public:
     int locationNumber = 3;
     float paddingAmount = 0;
     engine::Template locationPrefab;

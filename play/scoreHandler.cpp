@@ -21,7 +21,8 @@ void scoreHandler::start() {
     tmpScoreCounter = findLabelled<engine::Text>(scene(), "Score");
     highScoreCounter = findLabelled<engine::Text>(scene(), "High Score");
     score = 0;
-    if (highScoreCounter && inventory) highScoreCounter->text = engine::numberText(inventory->highScore);
+    if (highScoreCounter && inventory)
+        highScoreCounter->text = engine::numberText(inventory->highScore);
 }
 
 void scoreHandler::UpdateScore() {

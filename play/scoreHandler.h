@@ -10,7 +10,7 @@ class InventoryObject;
 class ballSpawner;
 
 class scoreHandler : public engine::Component {
-public:
+  public:
     int score = 0;
     int scoreRequiredForSecondBall = 10;
     int collectedGems = 0;

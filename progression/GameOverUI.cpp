@@ -38,14 +38,10 @@ void GameOverUI::start() {
 
     if (expMultText && inventory) {
         const std::string& language = inventory->language;
-        if (language == "English")
-            expMultText->face = engFont;
-        else if (language == "French")
-            expMultText->face = freFont;
-        else if (language == "Japanese")
-            expMultText->face = japFont;
-        else if (language == "Chinese")
-            expMultText->face = chiFont;
+        if (language == "English") expMultText->face = engFont;
+        else if (language == "French") expMultText->face = freFont;
+        else if (language == "Japanese") expMultText->face = japFont;
+        else if (language == "Chinese") expMultText->face = chiFont;
     }
 
     if (gameOverBackground) {
@@ -71,14 +67,10 @@ void GameOverUI::start() {
 void GameOverUI::GameOver() {
     if (adManager && adManager->text && inventory) {
         const std::string& language = inventory->language;
-        if (language == "English")
-            adManager->text->text = adManager->engDefaultMessage;
-        else if (language == "French")
-            adManager->text->text = adManager->freDefaultMessage;
-        else if (language == "Japanese")
-            adManager->text->text = adManager->japDefaultMessage;
-        else if (language == "Chinese")
-            adManager->text->text = adManager->chiDefaultMessage;
+        if (language == "English") adManager->text->text = adManager->engDefaultMessage;
+        else if (language == "French") adManager->text->text = adManager->freDefaultMessage;
+        else if (language == "Japanese") adManager->text->text = adManager->japDefaultMessage;
+        else if (language == "Chinese") adManager->text->text = adManager->chiDefaultMessage;
     }
     if (expButtonSpriteStateSwitcher) expButtonSpriteStateSwitcher->OriginalState();
     takesTouches(expButton, true);
@@ -86,9 +78,7 @@ void GameOverUI::GameOver() {
     startSequence(ShowGameOverUI());
 }
 
-void GameOverUI::RestartGame() {
-    startSequence(HideGameOverUI());
-}
+void GameOverUI::RestartGame() { startSequence(HideGameOverUI()); }
 
 void GameOverUI::PlayExpMultAdvert() {
     if (levelSystemScript && levelSystemScript->isMultiplied) return;

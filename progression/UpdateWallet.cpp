@@ -81,15 +81,9 @@ engine::Sequence UpdateWallet::_SubtractGems(int32_t numToSubtract) {
     }
 }
 
-engine::Sequence UpdateWallet::FadeToAddColor() {
-    return FadeTo(addGemColor);
-}
-engine::Sequence UpdateWallet::FadeToOriginalColor() {
-    return FadeTo(startColor);
-}
-engine::Sequence UpdateWallet::FadeToSubtractColour() {
-    return FadeTo(subtractGemColor);
-}
+engine::Sequence UpdateWallet::FadeToAddColor() { return FadeTo(addGemColor); }
+engine::Sequence UpdateWallet::FadeToOriginalColor() { return FadeTo(startColor); }
+engine::Sequence UpdateWallet::FadeToSubtractColour() { return FadeTo(subtractGemColor); }
 
 engine::Sequence UpdateWallet::FadeTo(engine::Color target) {
     // Each frame pulls from the colour shown now, so the change speeds up towards its end.

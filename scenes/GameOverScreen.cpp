@@ -204,14 +204,15 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     // The tip is authored at the full position: the inner area ends 10 px inside the frame.
     GameObject& tip = object(s, "Exp Bar Tip", &bar, {340, 0});
     GameObject& plus = object(s, "Plus Exp", &panel, {340, -122});
-    engine::Text& plusText =
-        kit::text(plus, "+0", 54, {300, 80},
-                  TextStyle(palette::expGreen).shadowed(palette::withAlpha(palette::white, 0.9f), {0, -3}));
+    engine::Text& plusText = kit::text(
+        plus, "+0", 54, {300, 80},
+        TextStyle(palette::expGreen).shadowed(palette::withAlpha(palette::white, 0.9f), {0, -3}));
 
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
-    engine::Text& adText = kit::text(adMessage, "Watch a video to double the EXP of your next game!",
-                                     38, {780, 96}, palette::inkSoft);
+    engine::Text& adText =
+        kit::text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 96},
+                  palette::inkSoft);
     adText.wrap = true;
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
     engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});
@@ -327,7 +328,8 @@ UpdateWallet& buildWallet(Scene& s, GameObject& canvas, InventoryObject& invento
     root.label = "Wallet";
     // The number grows leftwards from a fixed right edge; the icon steps aside with it.
     GameObject& number = object(s, "Wallet Text", &root, {-190, 0});
-    engine::Text& label = kit::text(number, "0", 78, {380, 110}, kit::style::whiteOnInk.aligned(kRight));
+    engine::Text& label =
+        kit::text(number, "0", 78, {380, 110}, kit::style::whiteOnInk.aligned(kRight));
     number.addComponent<TextPunch>().amount = 0.12f;
     GameObject& icon = object(s, "Wallet Gem", &root, {-200, 4});
     engine::Image& gem = kit::image(icon, "icon_gem", {72, 81});

@@ -1,22 +1,22 @@
 // The play scene's interface: counters, tap controls, intro, tutorial, pause, fades and the
 // game-over screen. Positions are reference pixels of the 1080 x 1920 screen, centre origin.
 #include "effects/ButtonSpriteStateSwitcher.h"
+#include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
+#include "menu/SoundController.h"
 #include "play/DuckTapControl.h"
 #include "play/GameIntro.h"
 #include "play/TapTutorialFader.h"
 #include "play/ballSpawner.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
-#include "scenes/GameOverScreen.h"
 #include "progression/GameOverUI.h"
 #include "progression/LevelSystemScript.h"
 #include "progression/UpdateWallet.h"
-#include "services/AdManager.h"
-#include "menu/SoundController.h"
+#include "scenes/GameOverScreen.h"
 #include "scenes/PlayScene.h"
+#include "services/AdManager.h"
 #include "ui/Kit.h"
-#include "engine/core/Behaviour.h"
-#include "engine/input/Input.h"
 
 using engine::Clip;
 using engine::Ease;
@@ -45,7 +45,8 @@ engine::Animator& buildFade(Scene& s, GameObject& canvas) {
                    {{nullptr, Prop::Alpha, {{0, 1}, {0.6f, 0, Ease::InOut}}},
                     {nullptr, Prop::Shown, {{0, 1}, {0.6f, 0}}}},
                    {}});
-    a.addClip(Clip{"Is Fading", 0.5f, false, {{nullptr, Prop::Alpha, {{0, 0}, {0.5f, 1, Ease::InOut}}}}, {}});
+    a.addClip(Clip{
+        "Is Fading", 0.5f, false, {{nullptr, Prop::Alpha, {{0, 0}, {0.5f, 1, Ease::InOut}}}}, {}});
     a.addTrigger("Is Reappearing", "Is Reappearing");
     a.addTrigger("Is Fading", "Is Fading");
     return a;
@@ -76,8 +77,16 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     GameObject& panel = kit::object(s, "In Game UI", &hud);
     auto& slide = panel.addComponent<engine::Animator>();
     slide.addClip(Clip{"On", 0, false, {{nullptr, Prop::PosY, {{0, 0}}}}, {}});
-    slide.addClip(Clip{"Move Off Screen", 0.45f, false, {{nullptr, Prop::PosY, {{0, 0}, {0.45f, 700, Ease::In}}}}, {}});
-    slide.addClip(Clip{"Move On Screen", 0.5f, false, {{nullptr, Prop::PosY, {{0, 700}, {0.5f, 0, Ease::BackOut}}}}, {}});
+    slide.addClip(Clip{"Move Off Screen",
+                       0.45f,
+                       false,
+                       {{nullptr, Prop::PosY, {{0, 0}, {0.45f, 700, Ease::In}}}},
+                       {}});
+    slide.addClip(Clip{"Move On Screen",
+                       0.5f,
+                       false,
+                       {{nullptr, Prop::PosY, {{0, 700}, {0.5f, 0, Ease::BackOut}}}},
+                       {}});
     slide.addTrigger("Move Off Screen", "Move Off Screen");
     slide.addTrigger("Move On Screen", "Move On Screen");
     refs.ender->moveOffscreen = &slide;
@@ -87,7 +96,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
                          kit::TextStyle()
                              .shadowed(palette::withAlpha(palette::skyShadow, 0.35f), {0, -12})
                              .outlined(7));
-    refs.ender->textFade.push_back(&kit::alphaFader(scoreLabel, "Is Fading", "Is Reappearing", 0.3f));
+    refs.ender->textFade.push_back(
+        &kit::alphaFader(scoreLabel, "Is Fading", "Is Reappearing", 0.3f));
     refs.ender->inGameScoreCounter = &st;
 
     GameObject& best = kit::object(s, "Best", &panel, {0, 520});
@@ -126,24 +136,28 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         zoneImage.color.a = 0.0f;  // invisible: the whole half is the control
         auto& b = zone.addComponent<engine::Button>();
         DuckTapControl* control = refs.duckControl;
-        b.onPress.push_back([control, right] { right ? control->MoveRight() : control->MoveLeft(); });
+        b.onPress.push_back(
+            [control, right] { right ? control->MoveRight() : control->MoveLeft(); });
         b.onPress.push_back([&tutorial] { tutorial.FadeTutorial(); });
     }
     refs.ender->tapTutorial = &tutorial;
     // The arrow keys are the same controls: the first step by key also sends the hands away.
     auto& keyWatch = hud.addComponent<engine::Behaviour>();
     keyWatch.onUpdate = [&tutorial] {
-        if (engine::input().keyDown(engine::Key::Left) || engine::input().keyDown(engine::Key::Right))
+        if (engine::input().keyDown(engine::Key::Left) ||
+            engine::input().keyDown(engine::Key::Right))
             tutorial.FadeTutorial();
     };
 
     // --- the ready sign of the intro
     GameObject& ready = kit::object(s, "Ready Sign", &hud, {0, 150});
     kit::image(ready, "ready_sign", {600, 260});
-    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110, {520, 150}, kit::style::inkOnCream);
+    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110,
+                                {520, 150}, kit::style::inkOnCream);
     (void)readyText;
     auto& pop = ready.addComponent<engine::Animator>();
-    pop.addClip(Clip{"Pop", 0.5f, false, {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}}}, {}});
+    pop.addClip(Clip{
+        "Pop", 0.5f, false, {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}}}, {}});
 
     // --- pause: button top right, a veil with a resume button
     GameObject& pauseCanvas = canvasAt(s, "Pause Canvas", 20);
@@ -152,7 +166,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
     GameObject& veil = kit::object(s, "Pause Background", &pauseCanvas);
     kit::image(veil, "pause_overlay", {1300, 2200}, true);
-    GameObject& pausedPanel = kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
+    GameObject& pausedPanel =
+        kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
     kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused", 120, {700, 160},
               kit::style::inkOnCream);
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume");
@@ -167,7 +182,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     pause.backgroundMusic = refs.music;
     pause.hardBackgroundMusic = refs.hardMusic;
     pause.pausedBackgroundMusicPitch = 0.6f;
-    pause.pauseSfx = &kit::sound(kit::object(s, "Pause Sound", &pauseObj, {}, "SFX"), "pause", 0.7f);
+    pause.pauseSfx =
+        &kit::sound(kit::object(s, "Pause Sound", &pauseObj, {}, "SFX"), "pause", 0.7f);
 
     // --- the game-over screen and its services
     GameObject& adObj = kit::object(s, "Ad Manager");
@@ -181,10 +197,12 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.engAdErrorMessage = "No video is available right now. Try again later.";
     ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
     ad.engAdFinishedMessage = "Thanks for watching! Your next game's experience is doubled.";
-    ad.freDefaultMessage = "Regarde une courte vidéo pour doubler l'expérience de ta prochaine partie !";
+    ad.freDefaultMessage =
+        "Regarde une courte vidéo pour doubler l'expérience de ta prochaine partie !";
     ad.freAdErrorMessage = "Aucune vidéo n'est disponible pour le moment. Réessaie plus tard.";
     ad.freAdSkippedMessage = "Vidéo passée : pas de bonus cette fois.";
-    ad.freAdFinishedMessage = "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
+    ad.freAdFinishedMessage =
+        "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
     ad.japDefaultMessage = "短い動画を見て、次のゲームの経験値を2倍にしよう！";
     ad.japAdErrorMessage = "今は動画を再生できません。あとでもう一度お試しください。";
     ad.japAdSkippedMessage = "動画をスキップしたので、今回はボーナスなし。";
@@ -210,7 +228,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     intro.collectableSpawn = refs.drops;
     intro.fade = &fade;
     intro.ready = &ready;
-    intro.whistle = &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);
+    intro.whistle =
+        &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);
     intro.music = refs.music;
     intro.hardMusic = refs.hardMusic;
     intro.timeBeforeGameStarts = 1.2f;

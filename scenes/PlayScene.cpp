@@ -1,5 +1,7 @@
 // "PP_Panic": the play field. Every scene-set value of the play scene lives here; the
 // interface is assembled in PlayInterface.cpp, the templates in PlayTemplates.cpp.
+#include "scenes/PlayScene.h"
+
 #include "data/AssetRegistry.h"
 #include "data/DatabaseObject.h"
 #include "data/GameInfoObject.h"
@@ -24,12 +26,11 @@
 #include "play/location.h"
 #include "play/locationSpawner.h"
 #include "play/scoreHandler.h"
-#include "scenes/PlayScene.h"
 #include "scenes/PlayTemplates.h"
-#include "ui/Kit.h"
 #include "scenes/Scenes.h"
 #include "services/PlayGamesServices.h"
 #include "services/ServicesManager.h"
+#include "ui/Kit.h"
 
 using engine::Clip;
 using engine::Ease;
@@ -68,13 +69,18 @@ engine::Animator& addPadBounce(GameObject& o) {
     auto& anim = o.addComponent<engine::Animator>();
     const float y = o.localPosition.y;
     anim.addClip(Clip{"Idle", 0.f, false, {{nullptr, Prop::ScaleY, {{0, 1}}}}, {}});
-    anim.addClip(Clip{"Bounce",
-                      0.45f,
-                      false,
-                      {{nullptr, Prop::ScaleY, {{0, 1}, {0.08f, 0.6f, Ease::Out}, {0.25f, 1.12f, Ease::Out}, {0.45f, 1, Ease::InOut}}},
-                       {nullptr, Prop::ScaleX, {{0, 1}, {0.08f, 1.18f, Ease::Out}, {0.25f, 0.95f, Ease::Out}, {0.45f, 1, Ease::InOut}}},
-                       {nullptr, Prop::PosY, {{0, y}, {0.08f, y - 0.25f, Ease::Out}, {0.45f, y, Ease::InOut}}}},
-                      {}});
+    anim.addClip(Clip{
+        "Bounce",
+        0.45f,
+        false,
+        {{nullptr,
+          Prop::ScaleY,
+          {{0, 1}, {0.08f, 0.6f, Ease::Out}, {0.25f, 1.12f, Ease::Out}, {0.45f, 1, Ease::InOut}}},
+         {nullptr,
+          Prop::ScaleX,
+          {{0, 1}, {0.08f, 1.18f, Ease::Out}, {0.25f, 0.95f, Ease::Out}, {0.45f, 1, Ease::InOut}}},
+         {nullptr, Prop::PosY, {{0, y}, {0.08f, y - 0.25f, Ease::Out}, {0.45f, y, Ease::InOut}}}},
+        {}});
     anim.addTrigger("Reset", "Idle");
     anim.addTrigger("Bounce", "Bounce");
     return anim;
@@ -83,12 +89,14 @@ engine::Animator& addPadBounce(GameObject& o) {
 // A gentle idle sway for reeds and such; paused while the game-over screen is up.
 engine::Animator& addSway(GameObject& o, float degrees, float seconds) {
     auto& anim = o.addComponent<engine::Animator>();
-    anim.addClip(Clip{"Sway",
-                      seconds,
-                      true,
-                      {{nullptr, Prop::Rotation,
-                        {{0, -degrees}, {seconds / 2, degrees, Ease::InOut}, {seconds, -degrees, Ease::InOut}}}},
-                      {}});
+    anim.addClip(Clip{
+        "Sway",
+        seconds,
+        true,
+        {{nullptr,
+          Prop::Rotation,
+          {{0, -degrees}, {seconds / 2, degrees, Ease::InOut}, {seconds, -degrees, Ease::InOut}}}},
+        {}});
     return anim;
 }
 
@@ -114,7 +122,8 @@ void buildPlayScene(Scene& s) {
     camera.background = palette::sky;
     cam.addComponent<cameraResolution>();
     cam.addComponent<SleepDisabler>();
-    GameObject& edge = kit::object(s, "Camera Edge Marker", nullptr, {locationX(kLocations - 1) + 2.5f + 0.9f, kFloorY});
+    GameObject& edge = kit::object(s, "Camera Edge Marker", nullptr,
+                                   {locationX(kLocations - 1) + 2.5f + 0.9f, kFloorY});
     auto& fit = cam.addComponent<CameraProjectionSizeAdjuster>();
     fit.bounceLocation = &edge;
     fit.paddingBeforeCameraAdjust = 0;
@@ -124,7 +133,10 @@ void buildPlayScene(Scene& s) {
     GameObject& clouds = kit::object(s, "Clouds", nullptr, {0, 0});
     auto& panner = clouds.addComponent<Panner>();
     panner.panSpeed = 0.5f;
-    const struct { const char* sprite; float x, y; } cloudSpots[] = {
+    const struct {
+        const char* sprite;
+        float x, y;
+    } cloudSpots[] = {
         {"cloud1", -6, 11}, {"cloud2", 3, 7.5f}, {"cloud3", 11, 12.5f}, {"cloud2", 19, 9}};
     for (const auto& c : cloudSpots)
         kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
@@ -150,14 +162,15 @@ void buildPlayScene(Scene& s) {
     floorBox.size = {40, 2};
     floorBox.category = kFloorBit;
     // Collectables that miss the duck leave the scene here, out of sight below the pads.
-    GameObject& barrier = kit::object(s, "Destroy Barrier", nullptr, {0, -17.5f}, "Destroy Barrier");
+    GameObject& barrier =
+        kit::object(s, "Destroy Barrier", nullptr, {0, -17.5f}, "Destroy Barrier");
     auto& barrierBox = barrier.addComponent<engine::BoxCollider>();
     barrierBox.size = {40, 2};
     barrierBox.isTrigger = true;
     barrierBox.category = kBarrierBit;
 
-    GameObject& rowObj = kit::object(s, "Bounce Location Spawner", nullptr, {0, kFloorY},
-                                     "Bounce Location Spawner");
+    GameObject& rowObj =
+        kit::object(s, "Bounce Location Spawner", nullptr, {0, kFloorY}, "Bounce Location Spawner");
     auto& row = rowObj.addComponent<locationSpawner>();
     row.locationNumber = kLocations;
     row.startXPosition = kRowStart;

@@ -109,18 +109,20 @@ engine::Template gem(InventoryObject* inventory) {
         c.endFallSpeed = 11;
         // Collected: it pops up, swells and fades, then leaves the scene.
         auto& anim = g.addComponent<engine::Animator>();
-        anim.addClip(Clip{"Falling",
-                          1.2f,
-                          true,
-                          {{nullptr, Prop::Rotation, {{0, -8}, {0.6f, 8, Ease::InOut}, {1.2f, -8, Ease::InOut}}}},
-                          {}});
-        anim.addClip(Clip{"Collected",
-                          0.4f,
-                          false,
-                          {{nullptr, Prop::Scale, {{0, 1}, {0.15f, 1.6f, Ease::Out}, {0.4f, 0.2f, Ease::In}}},
-                           {nullptr, Prop::Alpha, {{0, 1}, {0.4f, 0}}},
-                           {nullptr, Prop::Rotation, {{0, 0}}}},
-                          {{0.4f, [&c] { c.DestroyGem(); }}}});
+        anim.addClip(Clip{
+            "Falling",
+            1.2f,
+            true,
+            {{nullptr, Prop::Rotation, {{0, -8}, {0.6f, 8, Ease::InOut}, {1.2f, -8, Ease::InOut}}}},
+            {}});
+        anim.addClip(Clip{
+            "Collected",
+            0.4f,
+            false,
+            {{nullptr, Prop::Scale, {{0, 1}, {0.15f, 1.6f, Ease::Out}, {0.4f, 0.2f, Ease::In}}},
+             {nullptr, Prop::Alpha, {{0, 1}, {0.4f, 0}}},
+             {nullptr, Prop::Rotation, {{0, 0}}}},
+            {{0.4f, [&c] { c.DestroyGem(); }}}});
         anim.addTrigger("Collected", "Collected");
         c.animator = &anim;
         return g;
@@ -140,7 +142,8 @@ std::vector<engine::Template> killers() {
     std::vector<engine::Template> out;
     for (const Kind& k : kinds) {
         out.push_back([k](Scene& s) -> GameObject& {
-            GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
+            GameObject& o =
+                kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
             collectableBody(o, k.box);
             auto& killer = o.addComponent<KillCollectable>();
             killer.startFallSpeed = 9;

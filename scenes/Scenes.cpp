@@ -2,8 +2,6 @@
 
 #include "engine/core/SceneManager.h"
 
-void registerScenes() {
-    engine::scenes().add("PP_Panic", {1.f, buildPlayScene});
-}
+void registerScenes() { engine::scenes().add("PP_Panic", {1.f, buildPlayScene}); }
 
 std::string firstSceneName() { return "PP_Panic"; }

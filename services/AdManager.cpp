@@ -40,13 +40,9 @@ void AdManager::PlayRewardedAd() {
 
 void AdManager::onAdsReady(const std::string& /*placementId*/) {}
 
-void AdManager::onAdsError(const std::string& /*message*/) {
-    call(soundController.AdUnMute);
-}
+void AdManager::onAdsError(const std::string& /*message*/) { call(soundController.AdUnMute); }
 
-void AdManager::onAdsStart(const std::string& /*placementId*/) {
-    call(soundController.AdMute);
-}
+void AdManager::onAdsStart(const std::string& /*placementId*/) { call(soundController.AdMute); }
 
 void AdManager::onAdsFinish(const std::string& placementId, ShowResult result) {
     call(soundController.AdUnMute);

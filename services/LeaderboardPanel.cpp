@@ -75,7 +75,8 @@ void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
         engine::GameObject& row =
             kit::child(*rows_, "Row " + std::to_string(i + 1), {0, kRowTop - kRowStep * i});
         if (i % 2 == 0)
-            kit::image(row, "white", {840, 74}).color = palette::withAlpha(palette::creamStripe, 0.7f);
+            kit::image(row, "white", {840, 74}).color =
+                palette::withAlpha(palette::creamStripe, 0.7f);
         cell(row, "Rank", std::to_string(e.rank) + ".", -370, 80, 44, engine::HAlign::Left);
         cell(row, "Name", shortened(e.playerName, kNameChars), -140, 340, 44, engine::HAlign::Left);
         cell(row, "Score", engine::numberText(static_cast<long long>(e.score)), 130, 160, 48,
@@ -84,6 +85,4 @@ void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
     }
 }
 
-void LeaderboardPanel::close() {
-    scene().remove(gameObject());
-}
+void LeaderboardPanel::close() { scene().remove(gameObject()); }

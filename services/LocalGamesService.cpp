@@ -66,13 +66,9 @@ std::string localPlayerName() {
 LocalGamesService::LocalGamesService()
     : shownLeaderboardId(services::kLeaderboardId), playerName_(localPlayerName()) {}
 
-LocalGamesService::~LocalGamesService() {
-    close();
-}
+LocalGamesService::~LocalGamesService() { close(); }
 
-void LocalGamesService::initialise(const GamesServiceConfig& /*config*/) {
-    ensureOpen();
-}
+void LocalGamesService::initialise(const GamesServiceConfig& /*config*/) { ensureOpen(); }
 
 void LocalGamesService::signIn(Done done) {
     signedIn_ = true;

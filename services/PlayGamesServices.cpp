@@ -34,9 +34,7 @@ void PlayGamesServices::AddScoreToLeaderboard(const std::string& leaderboardId, 
     engine::logLine("Adding score to leaderboard");
 }
 
-void PlayGamesServices::ShowLeaderboards() {
-    activePlatform().showLeaderboard();
-}
+void PlayGamesServices::ShowLeaderboards() { activePlatform().showLeaderboard(); }
 
 void PlayGamesServices::useClient(GamesServiceClient* client) { platform().chosen = client; }
 

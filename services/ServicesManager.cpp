@@ -21,9 +21,7 @@ std::unique_ptr<ServicesManager>& kept() {
 
 ServicesManager* ServicesManager::instance() { return kept().get(); }
 
-void ServicesManager::awake() {
-    TestSingleton();
-}
+void ServicesManager::awake() { TestSingleton(); }
 
 void ServicesManager::TestSingleton() {
     if (instance()) {

@@ -106,18 +106,10 @@ void TestModeAdClient::deliver() {
         for (AdvertisingListener* l : std::vector<AdvertisingListener*>(listeners_)) {
             if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) continue;
             switch (e.kind) {
-                case Event::Ready:
-                    l->onAdsReady(e.text);
-                    break;
-                case Event::Error:
-                    l->onAdsError(e.text);
-                    break;
-                case Event::Started:
-                    l->onAdsStart(e.text);
-                    break;
-                case Event::Finished:
-                    l->onAdsFinish(e.text, e.result);
-                    break;
+                case Event::Ready: l->onAdsReady(e.text); break;
+                case Event::Error: l->onAdsError(e.text); break;
+                case Event::Started: l->onAdsStart(e.text); break;
+                case Event::Finished: l->onAdsFinish(e.text, e.result); break;
             }
         }
     }
@@ -130,7 +122,8 @@ void TestModeAdClient::buildCard() {
     card_->setShown(false);
     card_->addComponent<engine::Canvas>().sortingOrder = sortingOrder;
     // Covers any window shape and swallows every touch meant for the game below.
-    kit::panel(*card_, "Shade", "fade_black", {6000, 6000}, {}, true).color = palette::blackAt(0.85f);
+    kit::panel(*card_, "Shade", "fade_black", {6000, 6000}, {}, true).color =
+        palette::blackAt(0.85f);
     kit::panel(*card_, "Picture", "ad_card", {1080, 1920}, {}, true);
 
     const kit::TextStyle onCard = kit::TextStyle().shadowed(palette::inkAt(0.55f));
@@ -142,8 +135,8 @@ void TestModeAdClient::buildCard() {
 
     // Under the picture's television, whose screen already shows a play sign.
     countdownObject_ = &kit::child(*card_, "Countdown", {0, -420});
-    countdown_ = &kit::text(*countdownObject_, "", 190, {600, 220},
-                            onCard.shadowed(onCard.shadow, {0, -8}));
+    countdown_ =
+        &kit::text(*countdownObject_, "", 190, {600, 220}, onCard.shadowed(onCard.shadow, {0, -8}));
 
     skip_ = &kit::captionedButton(*card_, "Skip", "btn_orange", "Skip", {0, -640});
     skip_->onClick.push_back([this] { endAd(ShowResult::Skipped); });

@@ -23,24 +23,16 @@ struct Row {
 // Bottom to top. The engine's sub-folders are rows of their own, all below the game.
 const Row kLayers[] = {
     {"engine/platform", 0},  // files, log, json; no SDL
-    {"engine/core", 1},
-    {"engine/physics", 2},
-    {"engine/input", 2},
-    {"engine/audio", 2},
-    {"engine/render", 3},
-    {"engine/anim", 4},
+    {"engine/core", 1},     {"engine/physics", 2},
+    {"engine/input", 2},    {"engine/audio", 2},
+    {"engine/render", 3},   {"engine/anim", 4},
     {"engine/sdl", 5},      // the SDL backend
     {"engine/runtime", 6},  // the runtime context
-    {"data", 10},
-    {"effects", 10},
-    {"menu", 11},
-    {"ui", 12},  // the interface kit and the palette
-    {"services", 13},
-    {"play", 14},
-    {"progression", 15},
-    {"skins", 16},
-    {"scenes", 17},
-    {"app", 18},
+    {"data", 10},           {"effects", 10},
+    {"menu", 11},           {"ui", 12},  // the interface kit and the palette
+    {"services", 13},       {"play", 14},
+    {"progression", 15},    {"skins", 16},
+    {"scenes", 17},         {"app", 18},
 };
 
 // Headers of the libraries under the engine; nothing outside engine/ may name them.
@@ -73,7 +65,7 @@ bool isSourceFolder(const std::string& top) {
 struct Include {
     std::string file;  // relative to the root
     int line;
-    std::string target;  // the path, as written
+    std::string target;   // the path, as written
     bool angled = false;  // <...> rather than "..."
 };
 
@@ -93,7 +85,8 @@ std::string where(const Include& i) {
 std::optional<Fault> check(const Include& i, const std::string& resolved) {
     const bool inEngine = i.file.rfind("engine/", 0) == 0;
     if (!inEngine && std::regex_search(i.target, kBackendHeader))
-        return Fault{i.file, where(i) + " -- only engine/ may include SDL, OpenAL or Box2D headers"};
+        return Fault{i.file,
+                     where(i) + " -- only engine/ may include SDL, OpenAL or Box2D headers"};
     if (resolved.empty()) return std::nullopt;
     const Row* from = rowOf(i.file);
     const Row* to = rowOf(resolved);
@@ -101,8 +94,8 @@ std::optional<Fault> check(const Include& i, const std::string& resolved) {
         return Fault{i.file, where(i) + " -- " + i.file + " is in no row of the layer table"};
     if (!to || from == to) return std::nullopt;
     if (to->level < from->level) return std::nullopt;
-    const std::string why = to->level == from->level ? "' is on the same level as '"
-                                                     : "' is above '";
+    const std::string why =
+        to->level == from->level ? "' is on the same level as '" : "' is above '";
     return Fault{i.file, where(i) + " -- '" + from->folder + "' may include only itself and the " +
                              "rows below it; '" + to->folder + why + from->folder + "'"};
 }
@@ -130,8 +123,8 @@ const Tree& tree() {
             if (!entry.is_directory() || !isSourceFolder(top)) continue;
             for (const auto& f : fs::recursive_directory_iterator(entry.path())) {
                 const std::string ext = f.path().extension().string();
-                if (!f.is_regular_file() || (ext != ".h" && ext != ".hpp" && ext != ".cpp" &&
-                                             ext != ".cc"))
+                if (!f.is_regular_file() ||
+                    (ext != ".h" && ext != ".hpp" && ext != ".cpp" && ext != ".cc"))
                     continue;
                 const std::string rel = fs::relative(f.path(), kRoot).string();
                 out.files.push_back(rel);
@@ -166,7 +159,8 @@ void report(const std::vector<Fault>& found) {
 TEST(LayerTest, ReadsTheWholeSourceTree) {
     const Tree& t = tree();
     // A wrong root would make every other case pass on nothing.
-    for (const char* known : {"engine/core/Scene.h", "play/gameOver.cpp", "ui/Kit.h", "app/main.cpp"})
+    for (const char* known :
+         {"engine/core/Scene.h", "play/gameOver.cpp", "ui/Kit.h", "app/main.cpp"})
         EXPECT_TRUE(std::binary_search(t.files.begin(), t.files.end(), known)) << known;
     EXPECT_GT(t.includes.size(), t.files.size());
 }
@@ -206,7 +200,8 @@ TEST(LayerTest, CatchesUpwardSidewaysAndBackendIncludes) {
     for (const Case& c : cases) {
         const Include i{c.file, 7, c.target};
         const std::string target = c.target;
-        const std::string resolved = isSourceFolder(target.substr(0, target.find('/'))) ? target : "";
+        const std::string resolved =
+            isSourceFolder(target.substr(0, target.find('/'))) ? target : "";
         const std::optional<Fault> f = check(i, resolved);
         if (!c.expected) {
             EXPECT_FALSE(f) << f->message;

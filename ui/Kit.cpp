@@ -36,9 +36,8 @@ engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::V
     return i;
 }
 
-engine::Image& panel(engine::GameObject& parent, const std::string& name,
-                     const std::string& sprite, engine::Vec2 size, engine::Vec3 at,
-                     bool touchHit) {
+engine::Image& panel(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                     engine::Vec2 size, engine::Vec3 at, bool touchHit) {
     return image(child(parent, name, at), sprite, size, touchHit);
 }
 
@@ -117,8 +116,8 @@ void wireClicks(engine::Button& b, ButtonSFX& sfx) {
 
 void buttonSounds(engine::Button& b) { wireClicks(b, clicks(b.gameObject())); }
 
-engine::Animator& alphaFader(engine::GameObject& o, const std::string& out,
-                             const std::string& in, float seconds, float shown) {
+engine::Animator& alphaFader(engine::GameObject& o, const std::string& out, const std::string& in,
+                             float seconds, float shown) {
     using engine::Clip;
     using engine::Prop;
     auto& a = o.addComponent<engine::Animator>();

@@ -16,8 +16,17 @@ class ButtonSFX;
 namespace kit {
 
 // Sorting layers of the play field, back to front.
-enum Layer { Sky = 0, Far = 10, Pond = 20, Pads = 30, Reflection = 40, Duck = 50, Balls = 60,
-             Falling = 70, Front = 80 };
+enum Layer {
+    Sky = 0,
+    Far = 10,
+    Pond = 20,
+    Pads = 30,
+    Reflection = 40,
+    Duck = 50,
+    Balls = 60,
+    Falling = 70,
+    Front = 80
+};
 
 // How a label is drawn: colour, face, alignment, and an optional drop shadow and outline.
 struct TextStyle {
@@ -71,9 +80,8 @@ engine::SpriteRenderer& sprite(engine::GameObject& o, const std::string& name, i
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Vec2 size,
                      bool touchHit = false);
 // A child carrying one picture: a panel, a veil, an icon.
-engine::Image& panel(engine::GameObject& parent, const std::string& name,
-                     const std::string& sprite, engine::Vec2 size, engine::Vec3 at = {},
-                     bool touchHit = false);
+engine::Image& panel(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                     engine::Vec2 size, engine::Vec3 at = {}, bool touchHit = false);
 engine::Text& text(engine::GameObject& o, const std::string& value, float fontSize,
                    engine::Vec2 box, const TextStyle& style = {});
 
@@ -109,7 +117,7 @@ void wireClicks(engine::Button& b, ButtonSFX& sfx);
 void buttonSounds(engine::Button& b);
 
 // Alpha clips on an object's picture or text: `out` fades it away, `in` brings it back.
-engine::Animator& alphaFader(engine::GameObject& o, const std::string& out,
-                             const std::string& in, float seconds, float shown = 1.f);
+engine::Animator& alphaFader(engine::GameObject& o, const std::string& out, const std::string& in,
+                             float seconds, float shown = 1.f);
 
 }  // namespace kit

@@ -17,8 +17,8 @@ enum class Ease { Linear, In, Out, InOut, BackOut, Step };
 enum class Prop { PosX, PosY, ScaleX, ScaleY, Scale, Rotation, Alpha, Red, Green, Blue, Shown };
 
 struct Keyframe {
-    float time;   // seconds into the clip
-    float value;  // for Shown: 0 hidden, 1 shown
+    float time;                // seconds into the clip
+    float value;               // for Shown: 0 hidden, 1 shown
     Ease ease = Ease::Linear;  // easing of the segment that ends at this key
 };
 
@@ -37,7 +37,7 @@ struct Clip {
 };
 
 class Animator : public Component {
-public:
+  public:
     // Clips authored by the scene. The first clip added is the default state.
     void addClip(Clip clip);
     // Firing `trigger` starts `clip` from its beginning.
@@ -46,7 +46,7 @@ public:
     void play(const std::string& clip);
     const std::string& current() const { return current_; }
     float clipTime() const { return time_; }
-    bool finished() const;  // the current non-looping clip has reached its end
+    bool finished() const;      // the current non-looping clip has reached its end
     bool unscaledTime = false;  // keeps moving while the game is paused
 
     void start() override;
@@ -55,7 +55,7 @@ public:
     // Evaluates one track at time t (exposed for tests).
     static float sample(const Track& track, float t);
 
-private:
+  private:
     void apply(const Clip& clip, float t);
     std::vector<Clip> clips_;
     std::unordered_map<std::string, std::string> triggers_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
 
@@ -32,7 +32,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     void ensureVoice();
     std::unique_ptr<AudioVoice> voice_;
     std::shared_ptr<AudioClip> clip_;

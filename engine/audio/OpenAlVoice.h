@@ -37,7 +37,7 @@ class OpenAlVoice : public AudioVoice {
     int sourceState() const;  // an AL_ source state
 
     OpenAlDevice* device_;
-    VoiceState state_;  // the truth when there is no source; the settings to apply when there is
+    VoiceState state_;     // the truth when there is no source; the settings to apply when there is
     unsigned source_ = 0;  // the AL source's name
 };
 

@@ -9,12 +9,12 @@
 namespace engine {
 
 class SoundLibrary {
-public:
+  public:
     // Loaded once; a missing file gives an empty, zero-length clip after one log line, so
     // the game plays on in silence rather than stopping.
     std::shared_ptr<AudioClip> get(const std::string& name);
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
 };
 

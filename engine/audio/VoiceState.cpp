@@ -12,13 +12,9 @@ void VoiceState::setClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-void VoiceState::setVolume(float gain) {
-    volume_ = clampVolume(gain);
-}
+void VoiceState::setVolume(float gain) { volume_ = clampVolume(gain); }
 
-void VoiceState::setPitch(float pitch) {
-    pitch_ = clampPitch(pitch);
-}
+void VoiceState::setPitch(float pitch) { pitch_ = clampPitch(pitch); }
 
 void VoiceState::play() {
     if (!clip_) return;

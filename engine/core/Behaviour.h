@@ -7,7 +7,7 @@
 namespace engine {
 
 class Behaviour : public Component {
-public:
+  public:
     std::function<void()> onStart, onUpdate;
     void start() override {
         if (onStart) onStart();

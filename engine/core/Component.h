@@ -10,7 +10,7 @@ class GameObject;
 class Scene;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     // Created: once, when the object is first shown in a loaded scene (at once for objects
@@ -43,7 +43,7 @@ public:
     void stopAllSequences();                    // every sequence this component started
     bool isRunning(SequenceHandle handle) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;

@@ -60,9 +60,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-float GameObject::rotation() const {
-    return localRotation + (parent_ ? parent_->rotation() : 0.f);
-}
+float GameObject::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.f); }
 
 void GameObject::setRotation(float worldDegrees) {
     localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
@@ -109,9 +107,7 @@ GameObject* GameObject::findChild(const std::string& n) const {
     return nullptr;
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;

@@ -115,9 +115,8 @@ void Scene::flushAwake(bool sorted) {
         std::vector<Component*> batch;
         batch.swap(pendingAwake_);
         if (sorted)
-            std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-                return a->order_ < b->order_;
-            });
+            std::stable_sort(batch.begin(), batch.end(),
+                             [](Component* a, Component* b) { return a->order_ < b->order_; });
         for (Component* c : batch)
             if (c->owner_->shownInHierarchy()) awaken(c);
     }
@@ -180,10 +179,8 @@ void Scene::update(float dt) {
                 for (auto& c : self->components_) frameList_.push_back(c.get());
                 for (Component* c : frameList_) {
                     if (!c->started_ || !c->active()) continue;
-                    if (contact.trigger)
-                        c->onTriggerEnter(*other);
-                    else
-                        c->onCollisionEnter(*other);
+                    if (contact.trigger) c->onTriggerEnter(*other);
+                    else c->onCollisionEnter(*other);
                 }
             }
         }

@@ -23,7 +23,7 @@ class Camera;
 using Template = std::function<GameObject&(Scene&)>;
 
 class Scene {
-public:
+  public:
     // `pixelsPerUnit` is the physics unit scale: world units per Box2D metre.
     explicit Scene(std::string name, float unitsPerMetre = 1.f);
     ~Scene();
@@ -63,8 +63,7 @@ public:
     T* findComponent(bool includeHidden = false) const {
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c))
-                if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
-                    return t;
+                if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy())) return t;
         return nullptr;
     }
     std::vector<GameObject*> roots() const;
@@ -98,7 +97,7 @@ public:
     std::function<void(Scene&)> beforeFrameHooks;
     uint64_t frame() const { return frame_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void registerComponent(Component* c);

@@ -16,7 +16,7 @@ struct SceneDefinition {
 };
 
 class SceneManager {
-public:
+  public:
     void add(const std::string& name, SceneDefinition def);
     bool has(const std::string& name) const { return defs_.count(name) != 0; }
     // Asks for `name` to replace the current scene after this frame. False if unknown.
@@ -30,7 +30,7 @@ public:
     // interface's touch dispatch here).
     std::function<void(Scene&)> beforeFrameHooks;
 
-private:
+  private:
     std::map<std::string, SceneDefinition> defs_;
     std::unique_ptr<Scene> current_;
     std::string pending_;

@@ -13,7 +13,7 @@ namespace engine {
 class SequenceRunner;
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -45,7 +45,7 @@ public:
     // Hands the coroutine over to a runner.
     std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };
@@ -80,9 +80,7 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits `seconds` of game time: it stands still while the time scale is 0.
-inline detail::WaitAwaiter Wait(float seconds) {
-    return {{WaitKind::Seconds, seconds, {}}};
-}
+inline detail::WaitAwaiter Wait(float seconds) { return {{WaitKind::Seconds, seconds, {}}}; }
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
 // Resumes after this frame has been drawn.
 inline detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class SequenceRunner {
-public:
+  public:
     ~SequenceRunner();
     // Runs the first step at once. The sequence belongs to `owner` (may be null).
     SequenceHandle start(Sequence sequence, GameObject* owner, const void* starter);
@@ -26,7 +26,7 @@ public:
     void clear();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         std::coroutine_handle<Sequence::promise_type> handle;
@@ -43,7 +43,7 @@ private:
     void markDead(Pred pred);
 
     std::vector<Entry> entries_;
-    std::vector<Entry> incoming_;  // started while the runner iterates
+    std::vector<Entry> incoming_;   // started while the runner iterates
     std::vector<Entry*> inFlight_;  // being resumed right now (moved out of the lists)
     uint64_t nextId_ = 1;
     double gameTime_ = 0;

@@ -14,7 +14,7 @@ struct Contact {
 };
 
 class Simulation {
-public:
+  public:
     virtual ~Simulation() = default;
     // Advances `dt` seconds of game time; returns the contacts that began during the step.
     virtual const std::vector<Contact>& step(float dt) = 0;

@@ -31,10 +31,8 @@ void Input::releaseTouch(int id, Vec2 p) {
         if (t.id == id) {
             t.position = p;
             // A quick click must still be seen going down before it is seen coming up.
-            if (t.phase == TouchPhase::Began)
-                t.releaseNext = true;
-            else
-                t.phase = TouchPhase::Ended;
+            if (t.phase == TouchPhase::Began) t.releaseNext = true;
+            else t.phase = TouchPhase::Ended;
         }
 }
 

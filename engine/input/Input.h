@@ -19,7 +19,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // --- read by the game
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_.at(i); }
@@ -37,7 +37,7 @@ public:
     // Ages the frame's events: ended touches go, began/moved become stationary, key-downs clear.
     void nextFrame();
 
-private:
+  private:
     std::vector<Touch> touches_;
     std::set<Key> down_, held_;
 };

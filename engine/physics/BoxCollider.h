@@ -12,7 +12,7 @@ class b2Body;
 namespace engine {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vec2 size{1, 1};  // world units, before the object's scale
     Vec2 offset;
     bool isTrigger = false;
@@ -25,7 +25,7 @@ public:
     ~BoxCollider() override;
     void awake() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // static body when there is no RigidBody

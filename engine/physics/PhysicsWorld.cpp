@@ -40,7 +40,7 @@ b2BodyType toB2(BodyType t) {
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(std::vector<Contact>& out) : out_(out) {}
     void BeginContact(b2Contact* contact) override {
         BoxCollider* a = colliderOf(contact->GetFixtureA());
@@ -50,7 +50,7 @@ public:
                         contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()});
     }
 
-private:
+  private:
     std::vector<Contact>& out_;
 };
 
@@ -137,7 +137,8 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
         b->SetAwake(true);
     }
     if (rb->velocitySet_) {
-        b->SetLinearVelocity(b2Vec2(rb->pendingVelocity_.x / scale_, rb->pendingVelocity_.y / scale_));
+        b->SetLinearVelocity(
+            b2Vec2(rb->pendingVelocity_.x / scale_, rb->pendingVelocity_.y / scale_));
         rb->velocitySet_ = false;
     }
     if (rb->angularSet_) {

@@ -16,7 +16,7 @@ class RigidBody;
 class BoxCollider;
 
 class PhysicsWorld final : public Simulation {
-public:
+  public:
     // `unitsPerMetre`: world units per Box2D metre (Box2D moves a body at most 2 m a step).
     explicit PhysicsWorld(float unitsPerMetre = 1.f);
     ~PhysicsWorld() override;
@@ -35,7 +35,7 @@ public:
     void add(BoxCollider* collider);
     void remove(BoxCollider* collider);
 
-private:
+  private:
     class Listener;
     void syncIn();
     void syncOut();

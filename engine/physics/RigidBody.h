@@ -11,7 +11,7 @@ namespace engine {
 enum class BodyType { Static, Kinematic, Dynamic };
 
 class RigidBody : public Component {
-public:
+  public:
     BodyType type = BodyType::Dynamic;
     float mass = 1;
     float gravityScale = 1;
@@ -32,7 +32,7 @@ public:
     ~RigidBody() override;
     void awake() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;
     Vec2 pendingVelocity_;

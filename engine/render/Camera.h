@@ -7,7 +7,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;  // half the visible height, world units
     Rect viewport{0, 0, 1, 1};   // normalised, x/y from the bottom-left as on screen
     Color background = Color::hex(0x9fd8f5);

@@ -71,9 +71,7 @@ std::u32string drawnChars(const std::string& utf8) {
 
 }  // namespace
 
-void FontLibrary::FontCloser::operator()(TTF_Font* font) const {
-    TTF_CloseFont(font);
-}
+void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
 FontLibrary::FontLibrary() : open_(48, ~size_t(0)) {
     static uint64_t made = 0;

@@ -66,10 +66,8 @@ void Button::refreshLook() {
     auto* img = gameObject().getComponent<Image>();
     if (!img) return;
     const Sprite* s = normal_;
-    if (!interactable && spriteSet_.disabled)
-        s = spriteSet_.disabled;
-    else if (interactable && held_ && spriteSet_.pressed)
-        s = spriteSet_.pressed;
+    if (!interactable && spriteSet_.disabled) s = spriteSet_.disabled;
+    else if (interactable && held_ && spriteSet_.pressed) s = spriteSet_.pressed;
     if (s) img->sprite = s;
 }
 

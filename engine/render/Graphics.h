@@ -14,20 +14,20 @@
 namespace engine {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     const Sprite* sprite = nullptr;
     Color color;
     int sortingLayer = 0;  // drawn in ascending layer, then order
     int order = 0;
     bool flipX = false;
-    Vec2 size;                  // world units; (0, 0) = the sprite's size / pixelsPerUnit
-    float pixelsPerUnit = 60;   // our art is drawn at 60 reference pixels per world unit
-    Vec2 drawSize() const;      // world units, with the object's scale
-    Rect bounds() const;        // world-space box (x, y = bottom-left)
+    Vec2 size;                 // world units; (0, 0) = the sprite's size / pixelsPerUnit
+    float pixelsPerUnit = 60;  // our art is drawn at 60 reference pixels per world unit
+    Vec2 drawSize() const;     // world units, with the object's scale
+    Rect bounds() const;       // world-space box (x, y = bottom-left)
 };
 
 class Canvas : public Component {
-public:
+  public:
     static constexpr float referenceWidth = 1080, referenceHeight = 1920;
     int sortingOrder = 0;
     // Reference pixels -> screen pixels, and back.
@@ -37,17 +37,17 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     const Sprite* sprite = nullptr;
     Color color;
-    Vec2 size{100, 100};  // reference pixels
+    Vec2 size{100, 100};        // reference pixels
     bool raycastTarget = true;  // the touch-hit flag: catches touches over it
     float fillAmount = 1;       // horizontal fill from the left, 0..1
     Rect screenRect() const;
 };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     FontFace face = FontFace::Latin;
     float fontSize = 64;  // reference pixels
@@ -65,7 +65,7 @@ public:
 // Swaps its Image's sprite by state and reports clicks (press and release on it), presses and
 // releases. The image under the touch decides: the topmost touch-hit image takes it.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     struct SpriteSet {
         const Sprite* highlighted = nullptr;
@@ -86,7 +86,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     friend class UiEvents;
     void refreshLook();
     SpriteSet spriteSet_;
@@ -96,12 +96,12 @@ private:
 
 // Routes the frame's first touch to the interface; call once a frame before the frame hooks.
 class UiEvents {
-public:
+  public:
     static void dispatch(class Scene& scene);
     // The topmost shown touch-hit image at a screen point, or null.
     static Image* hit(Scene& scene, Vec2 screenPoint);
 
-private:
+  private:
     // The button the current run's finger went down on (defined by the runtime).
     static Button*& pressed();
 };

@@ -29,9 +29,9 @@ bool writePng(const std::string& path, const Pixels& pixels) {
         pixels.argb.size() < static_cast<size_t>(pixels.width) * pixels.height)
         return false;
     // SDL only reads the pixels here, whatever the missing const says.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels.argb.data()), pixels.width, pixels.height, 32,
-        pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.argb.data()),
+                                                        pixels.width, pixels.height, 32,
+                                                        pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

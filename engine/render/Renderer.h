@@ -13,7 +13,7 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 class Renderer {
-public:
+  public:
     // Draws into an off-screen surface of w x h pixels with SDL's software renderer.
     static std::unique_ptr<Renderer> offscreen(int w, int h);
     virtual ~Renderer() = default;

@@ -11,9 +11,7 @@ namespace engine {
 
 namespace {
 
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(clamp01(v) * 255.f));
-}
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); }
 
 int fontPixels(float pixelSize) {
     return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 1024);
@@ -77,13 +75,9 @@ int SdlRenderer::height() const {
     return h;
 }
 
-int SdlRenderer::loadSprite(const std::string& path) {
-    return sprites_.load(path);
-}
+int SdlRenderer::loadSprite(const std::string& path) { return sprites_.load(path); }
 
-Vec2 SdlRenderer::spriteSize(int sprite) const {
-    return sprites_.size(sprite);
-}
+Vec2 SdlRenderer::spriteSize(int sprite) const { return sprites_.size(sprite); }
 
 size_t SdlRenderer::cachedTextures() const {
     return sprites_.cachedTextures() + text_.cachedTextures();

@@ -17,12 +17,12 @@ struct Sprite {
 };
 
 class SpriteLibrary {
-public:
+  public:
     // The same name always returns the same sprite; an unknown name returns a sprite marked
     // missing (drawn as nothing) after one log line.
     const Sprite* get(const std::string& name);
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
 };
 

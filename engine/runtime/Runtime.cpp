@@ -56,8 +56,7 @@ void Runtime::dropType(std::type_index type) {
         }
 }
 
-RuntimeScope::RuntimeScope()
-    : runtime_(std::make_unique<Runtime>()) {
+RuntimeScope::RuntimeScope() : runtime_(std::make_unique<Runtime>()) {
     previous_ = Runtime::install(runtime_.get());
 }
 

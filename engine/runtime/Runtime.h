@@ -29,12 +29,12 @@ class FontLibrary;
 // A game object that lives exactly as long as the run (the data assets, the kept services
 // manager): owned by the runtime, one per type, and destroyed with it after the scene ends.
 class RunService {
-public:
+  public:
     virtual ~RunService() = default;
 };
 
 class Runtime {
-public:
+  public:
     Runtime();  // a fresh run: default time scale, silent audio on first use, log to stderr
     // Ends the current scene first, then the run services (newest first), then the rest;
     // make it current while it ends so teardown code reaches it through the accessors.
@@ -56,7 +56,7 @@ public:
     Screen screen;
     SpriteLibrary sprites;
     SoundLibrary sounds;
-    SceneManager scenes;  // starts every scene with the interface's touch dispatch
+    SceneManager scenes;              // starts every scene with the interface's touch dispatch
     Button* pressedButton = nullptr;  // the button the finger went down on, if any
 
     AudioDevice& audioDevice();  // the silent backend unless the app set one
@@ -89,7 +89,7 @@ public:
         dropType(std::type_index(typeid(T)));
     }
 
-private:
+  private:
     static Runtime& processRuntime();
     void dropType(std::type_index type);
 
@@ -101,14 +101,14 @@ private:
 
 // Installs a fresh runtime for its lifetime and puts the previous one back after it.
 class RuntimeScope {
-public:
+  public:
     RuntimeScope();
     ~RuntimeScope();
     RuntimeScope(const RuntimeScope&) = delete;
     RuntimeScope& operator=(const RuntimeScope&) = delete;
     Runtime& runtime() { return *runtime_; }
 
-private:
+  private:
     std::unique_ptr<Runtime> runtime_;
     Runtime* previous_ = nullptr;
 };

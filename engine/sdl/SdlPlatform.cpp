@@ -60,10 +60,8 @@ std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::fo
 bool SdlPlatform::newFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) processEvent(e);
-    if (screen_.keepAwake)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    if (screen_.keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
     return !quit_;
 }
 
@@ -125,9 +123,7 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 input_.pressTouch(0, pixel(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION:
-            input_.moveTouch(0, pixel(e.motion.x, e.motion.y));
-            break;
+        case SDL_MOUSEMOTION: input_.moveTouch(0, pixel(e.motion.x, e.motion.y)); break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
                 input_.releaseTouch(0, pixel(e.button.x, e.button.y));

@@ -18,7 +18,7 @@ class Renderer;
 struct Screen;
 
 class SdlPlatform {
-public:
+  public:
     // Starts SDL and opens a resizable window of width x height (the screen takes its size).
     // Returns null and sets `error` when there is no display to open it on. `input` and
     // `screen` receive the events and must outlive the platform.
@@ -41,7 +41,7 @@ public:
 
     std::function<void(bool focused)> onFocus;
 
-private:
+  private:
     SdlPlatform(SDL_Window* window, Input& input, Screen& screen);
 
     SDL_Window* window_;

@@ -17,11 +17,11 @@ bool parse(std::vector<const char*> args, Options& o, std::string& error) {
 TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--scene", "PP_Panic", "--seed", "7", "--frames", "300",
-                       "--data-dir", "/tmp/x", "--screenshot", "10:a.png", "--screenshot",
-                       "20:b.png", "--dump", "5:d.json", "--autoplay-skill", "0.3", "--size",
-                       "1080x1920"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--headless", "--scene", "PP_Panic", "--seed", "7", "--frames", "300", "--data-dir",
+               "/tmp/x", "--screenshot", "10:a.png", "--screenshot", "20:b.png", "--dump",
+               "5:d.json", "--autoplay-skill", "0.3", "--size", "1080x1920"},
+              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "PP_Panic");
@@ -37,10 +37,9 @@ TEST(Options, ReadsEveryOption) {
 
 TEST(Options, BadValuesGiveOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames", "x"},      {"--frames", "0"},         {"--seed", "-1"},
-        {"--screenshot", "a"},  {"--dump", "12"},          {"--dump", "-3:x"},
-        {"--size", "10x10"},    {"--autoplay-skill", "2"}, {"--scene"},
-        {"--what"},             {"--seed", "--headless"},
+        {"--frames", "x"}, {"--frames", "0"},  {"--seed", "-1"},         {"--screenshot", "a"},
+        {"--dump", "12"},  {"--dump", "-3:x"}, {"--size", "10x10"},      {"--autoplay-skill", "2"},
+        {"--scene"},       {"--what"},         {"--seed", "--headless"},
     };
     for (const auto& args : bad) {
         Options o;
@@ -72,8 +71,9 @@ TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
     }
     InputScript ok;
     std::string error;
-    EXPECT_TRUE(ok.parse("0 tap 1 2 # comment\n3 tap-object Play Again Button\n"
-                         "4 drag 0 0 100 0 5\n9 key escape\n",
-                         "s.txt", error))
+    EXPECT_TRUE(
+        ok.parse("0 tap 1 2 # comment\n3 tap-object Play Again Button\n"
+                 "4 drag 0 0 100 0 5\n9 key escape\n",
+                 "s.txt", error))
         << error;
 }

@@ -15,12 +15,8 @@
 namespace datatest {
 namespace {
 
-DuckObject* duck(int id) {
-    return data::assets().database().duckSkins.at(id);
-}
-BallObject* ball(int id) {
-    return data::assets().database().ballSkins.at(id);
-}
+DuckObject* duck(int id) { return data::assets().database().duckSkins.at(id); }
+BallObject* ball(int id) { return data::assets().database().ballSkins.at(id); }
 
 class SaveDataObjectTest : public DataTest {
   protected:
@@ -110,9 +106,7 @@ TEST_P(SaveDataRepairTest, WhatDidNotComeBackIsFilledIn) {
     GetParam().check(inventory());
 }
 
-void setNone(engine::Json& doc, const char* member) {
-    doc[member]["instanceID"] = 0;
-}
+void setNone(engine::Json& doc, const char* member) { doc[member]["instanceID"] = 0; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDataRepairTest,

@@ -19,16 +19,10 @@ namespace {
 
 using engine::Json;
 
-DuckObject* duck(int id) {
-    return data::assets().database().duckSkins.at(id);
-}
-BallObject* ball(int id) {
-    return data::assets().database().ballSkins.at(id);
-}
+DuckObject* duck(int id) { return data::assets().database().duckSkins.at(id); }
+BallObject* ball(int id) { return data::assets().database().ballSkins.at(id); }
 
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class SaveFileTest : public DataTest {};
 

@@ -39,9 +39,7 @@ struct ScreenShape {
     int width, height;
     engine::Rect viewport;
 };
-void PrintTo(const ScreenShape& c, std::ostream* os) {
-    *os << c.width << " x " << c.height;
-}
+void PrintTo(const ScreenShape& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class ViewportBars : public ScreenTest, public ::testing::WithParamInterface<ScreenShape> {};
 
@@ -81,9 +79,7 @@ struct Widening {
     float expectedSize;  // from 16
     int maxSteps = 0;    // 0 keeps the default bound
 };
-void PrintTo(const Widening& c, std::ostream* os) {
-    *os << c.what;
-}
+void PrintTo(const Widening& c, std::ostream* os) { *os << c.what; }
 
 class ViewWidening : public ScreenTest, public ::testing::WithParamInterface<Widening> {};
 

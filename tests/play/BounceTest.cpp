@@ -76,12 +76,10 @@ TEST_F(Targeting, WeightedDrawPicksClosestSecondOrRandomByItsRange) {
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 3);
         ++seen[r];
-        if (r <= 1)
-            EXPECT_FLOAT_EQ(ball->newBouncePosition, x(3));
+        if (r <= 1) EXPECT_FLOAT_EQ(ball->newBouncePosition, x(3));
         else if (r == 2)
             EXPECT_TRUE(ball->newBouncePosition == x(2) || ball->newBouncePosition == x(4));
-        else
-            EXPECT_NE(ball->newBouncePosition, x(0)) << "a random pick leaves its location";
+        else EXPECT_NE(ball->newBouncePosition, x(0)) << "a random pick leaves its location";
     }
     for (int r = 0; r < 4; ++r) EXPECT_GT(seen[r], 50) << "draw " << r;
 
@@ -172,7 +170,7 @@ TEST_F(Whistles, WarnThreeTimesThenCallTheSecondBallOnce) {
         int score;
         int pre, spawn, ballNumber;
     };
-    const Step steps[] = {{6, 0, 0, 0}, {7, 1, 0, 0}, {8, 2, 0, 0}, {9, 3, 0, 0},
+    const Step steps[] = {{6, 0, 0, 0},  {7, 1, 0, 0},  {8, 2, 0, 0}, {9, 3, 0, 0},
                           {10, 3, 1, 2}, {11, 3, 1, 2}, {12, 3, 1, 2}};
     for (const Step& st : steps) {
         score->score = st.score;

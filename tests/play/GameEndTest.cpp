@@ -26,7 +26,8 @@ struct LeavingForTheMenu : InPlay {
             << "the game-over screen never offered the menu";
         menuButton = scene().find("Menu Button")->getComponent<engine::Button>();
     }
-    static constexpr const char* kNoMenu = "PP_MainMenu is not available; staying in the play scene";
+    static constexpr const char* kNoMenu =
+        "PP_MainMenu is not available; staying in the play scene";
 };
 
 TEST_F(LeavingForTheMenu, TheRecordIsOnDiskBeforeTheFadeAndTheMenuIsAskedForAfterIt) {
@@ -54,7 +55,8 @@ struct LeaveCase {
 };
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
-class LeavingWithSkins : public LeavingForTheMenu, public ::testing::WithParamInterface<LeaveCase> {};
+class LeavingWithSkins : public LeavingForTheMenu,
+                         public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingWithSkins, McGooseModeRevertsTheSkinsAndEveryOtherGameKeepsThem) {
     data::AssetRegistry& assets = data::assets();

@@ -68,7 +68,8 @@ struct InPlay : ::testing::Test {
     InventoryObject& inventory() { return data::assets().inventory(); }
     engine::GameObject& duck() { return *scene().findWithLabel("Duck"); }
     engine::GameObject& location(int i) {
-        return *scene().findWithLabel("Bounce Location Spawner")
+        return *scene()
+                    .findWithLabel("Bounce Location Spawner")
                     ->getComponent<locationSpawner>()
                     ->locations.at(i);
     }

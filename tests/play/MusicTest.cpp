@@ -124,13 +124,13 @@ TEST_P(MusicPitch, FollowsTheBallDifficultyAndDropsAtTheEnd) {
     EXPECT_FLOAT_EQ(hard->pitch(), c.pitch);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, MusicPitch,
-    ::testing::Values(PitchCase{"AtZero", 0, false, 1}, PitchCase{"Halfway", 30, false, 1.25f},
-                      PitchCase{"AtFullDifficulty", 60, false, 1.5f},
-                      PitchCase{"BeyondIt", 200, false, 1.5f},
-                      PitchCase{"GameEnded", 30, true, 0.7f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scores, MusicPitch,
+                         ::testing::Values(PitchCase{"AtZero", 0, false, 1},
+                                           PitchCase{"Halfway", 30, false, 1.25f},
+                                           PitchCase{"AtFullDifficulty", 60, false, 1.5f},
+                                           PitchCase{"BeyondIt", 200, false, 1.5f},
+                                           PitchCase{"GameEnded", 30, true, 0.7f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Music, ThePausedPitchGivesWayToTheDifficultyPitchNextFrame) {
     score().score = 30;

@@ -37,7 +37,9 @@ struct PlayScene : ::testing::Test {
         }
     }
     gameOver& ender() { return *scene().findWithLabel("Game Handler")->getComponent<gameOver>(); }
-    scoreHandler& score() { return *scene().findWithLabel("Game Handler")->getComponent<scoreHandler>(); }
+    scoreHandler& score() {
+        return *scene().findWithLabel("Game Handler")->getComponent<scoreHandler>();
+    }
     size_t count(const char* label) { return scene().findAllWithLabel(label).size(); }
 };
 }  // namespace

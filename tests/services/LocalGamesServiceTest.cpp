@@ -28,10 +28,8 @@ class LocalGamesServiceTest : public ::testing::Test {
         engine::setLogSink([this](std::string_view l) { log.emplace_back(l); });
     }
     void TearDown() override {
-        if (savedUser)
-            setenv("USER", savedUser->c_str(), 1);
-        else
-            unsetenv("USER");
+        if (savedUser) setenv("USER", savedUser->c_str(), 1);
+        else unsetenv("USER");
     }
     std::string dbPath() const { return dir + "/" + LocalGamesService::kFileName; }
     static std::vector<int64_t> scoresOf(const std::vector<LeaderboardEntry>& entries) {

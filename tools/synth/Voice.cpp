@@ -144,9 +144,7 @@ void Voice::play(const Note& note, unsigned seed, float* out, std::size_t size) 
 
         double value = 0.0;
         switch (ins.wave) {
-            case Wave::Sine:
-                value = std::sin(kTwoPi * phase);
-                break;
+            case Wave::Sine: value = std::sin(kTwoPi * phase); break;
             case Wave::Triangle: {
                 // A quarter cycle ahead, so it starts at zero like the sine.
                 double shifted = phase + 0.25;
@@ -154,9 +152,7 @@ void Voice::play(const Note& note, unsigned seed, float* out, std::size_t size) 
                 value = 1.0 - 4.0 * std::abs(shifted - 0.5);
                 break;
             }
-            case Wave::Saw:
-                value = 2.0 * phase - 1.0 - blep(phase, dt);
-                break;
+            case Wave::Saw: value = 2.0 * phase - 1.0 - blep(phase, dt); break;
             case Wave::Square: {
                 double fall = phase + 1.0 - ins.duty;
                 if (fall >= 1.0) fall -= 1.0;

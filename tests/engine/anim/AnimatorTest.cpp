@@ -104,25 +104,40 @@ TEST_P(AnimatorTrack, ReachesEachKeyAtItsTimeWithItsEasing) {
 INSTANTIATE_TEST_SUITE_P(
     Props, AnimatorTrack,
     ::testing::Values(
-        TrackCase{"PositionXLinear", Prop::PosX, {{0, 0}, {1, 4}}, {{0, 0}, {0.5f, 2}, {1, 4}, {2, 4}}},
+        TrackCase{
+            "PositionXLinear", Prop::PosX, {{0, 0}, {1, 4}}, {{0, 0}, {0.5f, 2}, {1, 4}, {2, 4}}},
         TrackCase{"PositionYEaseIn", Prop::PosY, {{0, 0}, {1, 8, Ease::In}}, {{0.5f, 1}, {1, 8}}},
         TrackCase{"ScaleEaseOut", Prop::Scale, {{0, 1}, {1, 9, Ease::Out}}, {{0.5f, 8}, {1, 9}}},
-        TrackCase{"ScaleXHoldsBeforeItsFirstKey", Prop::ScaleX, {{0.5f, 2}, {1.5f, 4}},
+        TrackCase{"ScaleXHoldsBeforeItsFirstKey",
+                  Prop::ScaleX,
+                  {{0.5f, 2}, {1.5f, 4}},
                   {{0.25f, 2}, {1, 3}, {1.5f, 4}}},
-        TrackCase{"ScaleYEaseInOut", Prop::ScaleY, {{0, 0}, {1, 16, Ease::InOut}},
+        TrackCase{"ScaleYEaseInOut",
+                  Prop::ScaleY,
+                  {{0, 0}, {1, 16, Ease::InOut}},
                   {{0.25f, 1}, {0.5f, 8}, {0.75f, 15}}},
-        TrackCase{"RotationThreeKeys", Prop::Rotation, {{0, -10}, {1, 10}, {2, -10}},
+        TrackCase{"RotationThreeKeys",
+                  Prop::Rotation,
+                  {{0, -10}, {1, 10}, {2, -10}},
                   {{0.5f, 0}, {1, 10}, {1.5f, 0}, {2, -10}}},
         // BackOut overshoots its target before it settles.
-        TrackCase{"AlphaBackOut", Prop::Alpha, {{0, 0}, {1, 1, Ease::BackOut}},
+        TrackCase{"AlphaBackOut",
+                  Prop::Alpha,
+                  {{0, 0}, {1, 1, Ease::BackOut}},
                   {{0.5f, 1.0876975f}, {1, 1}}},
         TrackCase{"RedStep", Prop::Red, {{0, 1}, {1, 0, Ease::Step}}, {{0.75f, 1}, {1, 0}}},
         TrackCase{"GreenLinear", Prop::Green, {{0, 1}, {2, 0}}, {{0.5f, 0.75f}, {2, 0}}},
         TrackCase{"BlueLinear", Prop::Blue, {{0, 0}, {1, 0.5f}}, {{0.5f, 0.25f}}},
-        TrackCase{"ShownFromHalfway", Prop::Shown, {{0, 0}, {1, 1, Ease::Step}},
-                  {{0, 0}, {0.75f, 0}, {1, 1}}, true},
-        TrackCase{"HiddenAtTheEnd", Prop::Shown, {{0, 1}, {1.5f, 1}, {2, 0, Ease::Step}},
-                  {{1.5f, 1}, {2, 0}}, true}),
+        TrackCase{"ShownFromHalfway",
+                  Prop::Shown,
+                  {{0, 0}, {1, 1, Ease::Step}},
+                  {{0, 0}, {0.75f, 0}, {1, 1}},
+                  true},
+        TrackCase{"HiddenAtTheEnd",
+                  Prop::Shown,
+                  {{0, 1}, {1.5f, 1}, {2, 0, Ease::Step}},
+                  {{1.5f, 1}, {2, 0}},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- triggers
@@ -130,10 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Animated, ATriggerStartsItsClipFromTheBeginningAndPosesAtOnce) {
     build([](Animator& a, GameObject& kid) {
         a.addClip(Clip{"Idle", 1, true, {{nullptr, Prop::PosX, {{0, 0}}}}, {}});
-        a.addClip(Clip{"Slide", 1, false,
-                       {{nullptr, Prop::PosX, {{0, 5}, {1, 10}}},
-                        {&kid, Prop::Rotation, {{0, 0}, {1, 90}}}},
-                       {}});
+        a.addClip(Clip{
+            "Slide",
+            1,
+            false,
+            {{nullptr, Prop::PosX, {{0, 5}, {1, 10}}}, {&kid, Prop::Rotation, {{0, 0}, {1, 90}}}},
+            {}});
         a.addTrigger("Go", "Slide");
     });
     EXPECT_EQ(animator->current(), "Idle") << "the first clip is the default state";
@@ -187,8 +204,8 @@ TEST_P(AnimatorEvents, EachCallFiresAtItsTimeOncePerPass) {
                 times.push_back(engine::time().time - triggeredAt);
             };
         };
-        a.addClip(Clip{"Pop", 1, c.loop, {},
-                       {{0, note("begin")}, {0.5f, note("middle")}, {1, note("end")}}});
+        a.addClip(Clip{
+            "Pop", 1, c.loop, {}, {{0, note("begin")}, {0.5f, note("middle")}, {1, note("end")}}});
         a.addTrigger("Pop", "Pop");
     });
     frames(2);
@@ -225,8 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Animated, SwitchedOffItHoldsItsPoseAndCallsSwitchedOnItResumes) {
     int ends = 0;
     build([&](Animator& a, GameObject&) {
-        a.addClip(Clip{"Move", 2, false, {{nullptr, Prop::PosX, {{0, 0}, {2, 8}}}},
-                       {{2, [&ends] { ++ends; }}}});
+        a.addClip(Clip{"Move", 2, false, {{nullptr, Prop::PosX, {{0, 0}, {2, 8}}}}, {{2, [&ends] {
+                                                                                          ++ends;
+                                                                                      }}}});
     });
     frames(2);
     EXPECT_FLOAT_EQ(object->localPosition.x, 2);

@@ -24,9 +24,7 @@ void put32(Bytes& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-void putTag(Bytes& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
-}
+void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
 // A chunk whose header may claim a size other than what it holds; odd bodies get their pad byte.
 Bytes chunk(const char* tag, const Bytes& body, std::int64_t claimed = -1) {

@@ -12,10 +12,8 @@ TEST(SmoothDamp, ConvergesWithoutEverPassingTheTarget) {
             float x = 0, v = 0;
             for (int i = 0; i < 2000; ++i) {
                 x = engine::smoothDamp(x, target, v, smooth, 1.f / 60.f);
-                if (target > 0)
-                    ASSERT_LE(x, target);
-                else
-                    ASSERT_GE(x, target);
+                if (target > 0) ASSERT_LE(x, target);
+                else ASSERT_GE(x, target);
             }
             EXPECT_NEAR(x, target, 1e-3) << "smooth time " << smooth;
         }

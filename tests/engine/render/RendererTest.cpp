@@ -414,26 +414,14 @@ TEST_F(RendererTest, AlignmentPutsTextAgainstTheChosenEdges) {
         ASSERT_GT(ink.count, 0);
         const float midX = (ink.minX + ink.maxX) / 2.f, midY = (ink.minY + ink.maxY) / 2.f;
         switch (c.h) {
-            case HAlign::Left:
-                EXPECT_NEAR(ink.minX, box.x, px * 0.2f);
-                break;
-            case HAlign::Center:
-                EXPECT_NEAR(midX, box.x + box.w / 2, 3);
-                break;
-            case HAlign::Right:
-                EXPECT_NEAR(ink.maxX, box.x + box.w, px * 0.2f);
-                break;
+            case HAlign::Left: EXPECT_NEAR(ink.minX, box.x, px * 0.2f); break;
+            case HAlign::Center: EXPECT_NEAR(midX, box.x + box.w / 2, 3); break;
+            case HAlign::Right: EXPECT_NEAR(ink.maxX, box.x + box.w, px * 0.2f); break;
         }
         switch (c.v) {
-            case VAlign::Top:
-                EXPECT_NEAR(ink.minY, box.y, px * 0.5f);
-                break;
-            case VAlign::Middle:
-                EXPECT_NEAR(midY, box.y + box.h / 2, px * 0.2f);
-                break;
-            case VAlign::Bottom:
-                EXPECT_NEAR(ink.maxY, box.y + box.h, px * 0.5f);
-                break;
+            case VAlign::Top: EXPECT_NEAR(ink.minY, box.y, px * 0.5f); break;
+            case VAlign::Middle: EXPECT_NEAR(midY, box.y + box.h / 2, px * 0.2f); break;
+            case VAlign::Bottom: EXPECT_NEAR(ink.maxY, box.y + box.h, px * 0.5f); break;
         }
         EXPECT_GE(ink.minY, box.y);
         EXPECT_LE(ink.maxY, box.y + box.h);

@@ -76,9 +76,8 @@ TEST(Runtime, RunServicesEndWithTheRunAfterItsSceneNewestFirst) {
         Elder& elder = run.runtime().service<Elder>();
         EXPECT_EQ(&run.runtime().service<Elder>(), &elder) << "one per type";
         run.runtime().service<Younger>();
-        engine::scenes().add("S", {1, [](engine::Scene& s) {
-                                       s.createObject("o").addComponent<UsesElder>();
-                                   }});
+        engine::scenes().add(
+            "S", {1, [](engine::Scene& s) { s.createObject("o").addComponent<UsesElder>(); }});
         engine::scenes().load("S");
         engine::scenes().applyPending();
         EXPECT_TRUE(g_ends.empty());
@@ -99,16 +98,12 @@ class EnvVar {
   public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* v = getenv(name)) saved_ = v;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~EnvVar() {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+        else unsetenv(name_);
     }
 
   private:

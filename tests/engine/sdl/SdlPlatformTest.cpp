@@ -99,9 +99,9 @@ TEST_F(SdlPlatformTest, KeysStepAndPauseAndRepeatsAreNotNewPresses) {
         SDL_Keycode code;
         Key key;
     } cases[] = {
-        {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
-        {SDLK_d, Key::Right},       {SDLK_ESCAPE, Key::Escape},  {SDLK_p, Key::Escape},
-        {SDLK_SPACE, Key::Space},   {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},
+        {SDLK_LEFT, Key::Left},    {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},      {SDLK_ESCAPE, Key::Escape}, {SDLK_p, Key::Escape},
+        {SDLK_SPACE, Key::Space},  {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
         {SDLK_RETURN, Key::Enter},
     };
     for (const auto& c : cases) {
