@@ -18,28 +18,10 @@
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
 #include "scenes/Scenes.h"
+#include "tests/play/InPlay.h"
 
 namespace {
-struct PlayScene : ::testing::Test {
-    void SetUp() override {
-        engine::setLogSink([](std::string_view) {});
-        engine::random::seed(5);
-        registerScenes();
-        engine::scenes().load("PP_Panic");
-        engine::scenes().applyPending();
-    }
-    engine::Scene& scene() { return *engine::scenes().current(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene().update(1.f / 60.f);
-            scene().endFrame();
-            engine::input().nextFrame();
-        }
-    }
-    gameOver& ender() { return *scene().findWithLabel("Game Handler")->getComponent<gameOver>(); }
-    scoreHandler& score() {
-        return *scene().findWithLabel("Game Handler")->getComponent<scoreHandler>();
-    }
+struct PlayScene : InPlay {
     size_t count(const char* label) { return scene().findAllWithLabel(label).size(); }
 };
 }  // namespace
