@@ -151,6 +151,25 @@ void UiEvents::dispatch(Scene& scene) {
 
 // ---- drawing
 
+namespace {
+// The world images of the object's local x and y unit vectors, through every parent's scale
+// and turn. A turned child of a squashed parent comes out skewed, which a rotated rectangle
+// cannot show.
+void worldAxes(const GameObject& o, Vec2& ax, Vec2& ay) {
+    ax = {1, 0};
+    ay = {0, 1};
+    for (const GameObject* g = &o; g; g = g->parent()) {
+        const float r = g->localRotation * 3.14159265f / 180.f, c = std::cos(r), sn = std::sin(r);
+        auto apply = [&](Vec2 v) {
+            v = {v.x * g->localScale.x, v.y * g->localScale.y};
+            return Vec2{v.x * c - v.y * sn, v.x * sn + v.y * c};
+        };
+        ax = apply(ax);
+        ay = apply(ay);
+    }
+}
+}  // namespace
+
 void drawScene(Scene& scene, Renderer& r) {
     r.beginFrame(Color::black());
     Camera* cam = scene.mainCamera;
@@ -171,6 +190,19 @@ void drawScene(Scene& scene, Renderer& r) {
             const Rect dst{c.x - w / 2, c.y - h / 2, w, h};
             if (dst.x > vp.x + vp.w || dst.y > vp.y + vp.h || dst.x + w < vp.x || dst.y + h < vp.y)
                 continue;
+            Vec2 ax, ay;
+            worldAxes(s->gameObject(), ax, ay);
+            const float lx = std::hypot(ax.x, ax.y), ly = std::hypot(ay.x, ay.y);
+            if (!s->flipX && lx > 0 && ly > 0 &&
+                std::abs(ax.x * ay.x + ax.y * ay.y) > 1e-3f * lx * ly) {
+                const Vec2 base = d.x != 0 && d.y != 0 ? Vec2{d.x / s->gameObject().lossyScale().x,
+                                                              d.y / s->gameObject().lossyScale().y}
+                                                       : Vec2{};
+                r.drawSpriteSkewed(r.loadSprite(s->sprite->path), c,
+                                   {ax.x * base.x * ppu, -ax.y * base.x * ppu},
+                                   {-ay.x * base.y * ppu, ay.y * base.y * ppu}, s->color);
+                continue;
+            }
             r.drawSprite(r.loadSprite(s->sprite->path), dst, s->gameObject().rotation(), s->color,
                          s->flipX != (d.x < 0));
         }

@@ -32,6 +32,9 @@ class Renderer {
     // counter-clockwise about the rectangle's centre, tinted by `tint` (alpha included).
     // The SVG is rasterised at the drawn size (cached per size), so it stays crisp.
     virtual void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) = 0;
+    // Draws the sprite onto the parallelogram centre +- axisX/2 +- axisY/2 (output pixels; axisX
+    // runs along the sprite's width, axisY down its height), for a squash across a spin.
+    virtual void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) = 0;
     virtual void fillRect(Rect dst, Color color) = 0;
     // Limits drawing to `clip` (output pixels) until called again; nullptr draws everywhere.
     virtual void setClip(const Rect* clip) = 0;

@@ -125,6 +125,24 @@ void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bo
     }
 }
 
+void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) {
+    const float w = std::hypot(axisX.x, axisX.y), h = std::hypot(axisY.x, axisY.y);
+    if (w <= 0 || h <= 0 || tint.a <= 0) return;
+    SDL_Texture* tex = sprites_.texture(sprite, w, h, frameNumber_);
+    if (!tex) return;
+    const SDL_Color c{static_cast<Uint8>(channel(tint.r)), static_cast<Uint8>(channel(tint.g)),
+                      static_cast<Uint8>(channel(tint.b)), static_cast<Uint8>(channel(tint.a))};
+    auto corner = [&](float u, float v) {
+        return SDL_Vertex{{centre.x + axisX.x * (u - 0.5f) + axisY.x * (v - 0.5f),
+                           centre.y + axisX.y * (u - 0.5f) + axisY.y * (v - 0.5f)},
+                          c,
+                          {u, v}};
+    };
+    const SDL_Vertex quad[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+    const int triangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, quad, 4, triangles, 6);
+}
+
 void SdlRenderer::fillRect(Rect dst, Color color) {
     if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

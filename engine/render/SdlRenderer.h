@@ -31,6 +31,7 @@ class SdlRenderer final : public Renderer {
     Vec2 spriteSize(int sprite) const override;
     void beginFrame(Color clear) override;
     void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) override;
+    void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) override;
     void fillRect(Rect dst, Color color) override;
     void setClip(const Rect* clip) override;
     void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color, Rect box,
