@@ -14,16 +14,17 @@ void LandingSquash::start() {
 
 void LandingSquash::update() {
     if (!ball_) return;
-    // A landing is the moment the ball starts to rise again.
+    // The contact comes in the physics step before this frame's update: the frame that first
+    // sees the ball rising is the contact frame, and it shows the flattest squash.
     if (ball_->bouncing && !wasBouncing_) t_ = 0;
+    else if (t_ >= 0) t_ += engine::time().deltaTime;
     wasBouncing_ = ball_->bouncing;
     if (t_ < 0) return;
-    t_ += engine::time().deltaTime;
     const float u = std::min(1.f, t_ / squashTime);
-    // One damped wobble: flatten, overshoot a little taller, settle.
-    const float s = amount * std::sin(u * 3.14159f * 1.5f) * (1 - u);
+    // Flat at the contact, a little taller on the way up, then round again.
+    const float s = amount * std::cos(u * 3.14159f * 1.5f) * (1 - u);
     gameObject().localScale = {1 + s, 1 - s};
-    gameObject().localPosition.y = -s * 0.5f;  // keeps the bottom on the pad
+    gameObject().localPosition.y = -s * radius;  // keeps the bottom on the pad
     if (u >= 1) {
         t_ = -1;
         gameObject().localScale = {1, 1};

@@ -1,13 +1,16 @@
 #pragma once
-// Squash and stretch: the ball's picture flattens for a moment on every landing.
+// Squash and stretch: the ball flattens on the pad at the frame it lands, then springs taller and
+// settles. It sits on the ball's non-turning root, so the squash stays level while the picture
+// below it spins.
 #include "engine/core/Component.h"
 
 class ballMovement;
 
 class LandingSquash : public engine::Component {
   public:
-    float squashTime = 0.2f;  // seconds for the whole squash and spring back
-    float amount = 0.28f;     // how much flatter it gets at the deepest point
+    float squashTime = 0.22f;  // seconds for the whole squash and spring back
+    float amount = 0.3f;       // how much flatter it is at the contact
+    float radius = 0.77f;      // world units from the centre to the bottom of the picture
 
     void start() override;
     void update() override;
