@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "play/DuckHop.h"
 #include "play/gameOver.h"
 #include "play/locationSpawner.h"
 
@@ -72,6 +73,7 @@ engine::Sequence DuckTapControl::Glide(bool withSound) {
         duck.setPosition(Vec3(engine::lerp(currentPosition->position().x, newPosition->position().x,
                                            t / timeTakenToMove),
                               p.y, p.z));
+        if (hop) hop->Glide(t / timeTakenToMove);
         t += engine::time().deltaTime;
         co_await engine::NextFrame();
     }
@@ -80,6 +82,7 @@ engine::Sequence DuckTapControl::Glide(bool withSound) {
     isMoving = false;
     currentPosition = newPosition;
     currentPositionID = newPositionID;
+    if (hop) hop->Land(currentPositionID);
 }
 
 void DuckTapControl::GameOver() { stopAllSequences(); }

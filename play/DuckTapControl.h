@@ -11,6 +11,7 @@ class GameObject;
 }  // namespace engine
 class locationSpawner;
 class gameOver;
+class DuckHop;
 
 class DuckTapControl : public engine::Component {
   public:
@@ -18,6 +19,7 @@ class DuckTapControl : public engine::Component {
     gameOver* gameOverScript = nullptr;
     float timeTakenToMove = 0.12f;
     engine::AudioSource* moveSfx = nullptr;
+    DuckHop* hop = nullptr;  // the picture's hop; the duck object itself only glides
     const std::vector<engine::GameObject*>* locations = nullptr;  // the spawner's, shared
     bool isMoving = false;
     engine::GameObject* startPosition = nullptr;

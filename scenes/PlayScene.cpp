@@ -17,6 +17,7 @@
 #include "menu/SoundController.h"
 #include "play/CollectableSpawnerNew.h"
 #include "play/DuckExtras.h"
+#include "play/DuckHop.h"
 #include "play/DuckTapControl.h"
 #include "play/HitFeedback.h"
 #include "play/MusicSwitcher.h"
@@ -61,6 +62,7 @@ engine::Animator& addRipple(GameObject& o) {
                       {}});
     anim.addTrigger("Reset", "Idle");
     anim.addTrigger("Bounce", "Bounce");
+    anim.addTrigger("Step", "Bounce");
     return anim;
 }
 
@@ -81,8 +83,22 @@ engine::Animator& addPadBounce(GameObject& o) {
           {{0, 1}, {0.08f, 1.18f, Ease::Out}, {0.25f, 0.95f, Ease::Out}, {0.45f, 1, Ease::InOut}}},
          {nullptr, Prop::PosY, {{0, y}, {0.08f, y - 0.25f, Ease::Out}, {0.45f, y, Ease::InOut}}}},
         {}});
+    // The duck is lighter than a ball: a smaller, quicker dip.
+    anim.addClip(Clip{
+        "Step",
+        0.35f,
+        false,
+        {{nullptr,
+          Prop::ScaleY,
+          {{0, 1}, {0.06f, 0.78f, Ease::Out}, {0.2f, 1.06f, Ease::Out}, {0.35f, 1, Ease::InOut}}},
+         {nullptr,
+          Prop::ScaleX,
+          {{0, 1}, {0.06f, 1.1f, Ease::Out}, {0.2f, 0.98f, Ease::Out}, {0.35f, 1, Ease::InOut}}},
+         {nullptr, Prop::PosY, {{0, y}, {0.06f, y - 0.14f, Ease::Out}, {0.35f, y, Ease::InOut}}}},
+        {}});
     anim.addTrigger("Reset", "Idle");
     anim.addTrigger("Bounce", "Bounce");
+    anim.addTrigger("Step", "Step");
     return anim;
 }
 
@@ -195,17 +211,27 @@ void buildPlayScene(Scene& s) {
 
     // The duck.
     GameObject& duck = kit::object(s, "Duck", nullptr, {0, kFloorY + 1.15f}, "Duck");
-    kit::sprite(duck, "duck_classic", kit::Duck);
+    // The picture hops and squashes; the duck object keeps the glide's exact place.
+    GameObject& duckPicture = kit::object(s, "Duck Picture", &duck);
+    kit::sprite(duckPicture, "duck_classic", kit::Duck);
+    duckPicture.addComponent<SetDuckSkin>().inventory = inventory;
+    auto& hop = duckPicture.addComponent<DuckHop>();
+    hop.hopHeight = 0.7f;
+    hop.onLanding = [pads = std::vector<std::vector<engine::Animator*>>(
+                         std::begin(ripples), std::end(ripples))](int at) {
+        if (at < 0 || at >= static_cast<int>(pads.size())) return;
+        for (engine::Animator* a : pads[at]) a->setTrigger("Step");
+    };
     auto& duckBox = duck.addComponent<engine::BoxCollider>();
     duckBox.size = {1.4f, 1.6f};
     duckBox.isTrigger = true;
     duckBox.category = kDuckBit;
-    duck.addComponent<SetDuckSkin>().inventory = inventory;
     duck.addComponent<DuckFlags>();
     duck.addComponent<HitFeedback>().cameraObject = &cam;
     auto& control = duck.addComponent<DuckTapControl>();
     control.locSpawn = &row;
     control.timeTakenToMove = 0.12f;
+    control.hop = &hop;
     control.moveSfx = &kit::effectSound(duck, "Step Sound", "duck_step", 0.6f);
     GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f});
     kit::sprite(reflection, "duck_reflection", kit::Reflection);
