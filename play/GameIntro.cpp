@@ -1,10 +1,12 @@
 #include "play/GameIntro.h"
 
+#include "effects/EaseShow.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
 #include "play/CollectableSpawnerNew.h"
 #include "play/ballSpawner.h"
 #include "play/gameOver.h"
@@ -21,7 +23,9 @@ engine::Sequence GameIntro::Intro() {
     if (hardMusic) hardMusic->setVolume(0);
     if (fade) fade->setTrigger("Is Reappearing");
     co_await engine::Wait(timeBeforeGameStarts);
-    if (ready) ready->setShown(false);
+    if (readyText) readyText->text = "Go!";
+    if (readyMotion) readyMotion->setTrigger("Go");
+    else if (ready) ready->setShown(false);
     if (whistle) whistle->play();
     co_await engine::Wait(whistle && whistle->clip() ? whistle->clip()->length() : 0.f);
     if (hardMusic) hardMusic->play();
@@ -51,7 +55,8 @@ void PauseGame::Pause() {
     if (hardBackgroundMusic) hardBackgroundMusic->setPitch(pausedBackgroundMusicPitch);
     engine::time().timeScale = 0;
     if (pauseSfx) pauseSfx->play();
-    if (pauseBackground) pauseBackground->setShown(true);
+    if (pauseEase) pauseEase->Show();
+    else if (pauseBackground) pauseBackground->setShown(true);
     if (pauseButton) pauseButton->setShown(false);
     if (unPauseButton) unPauseButton->setShown(true);
 }
@@ -61,8 +66,10 @@ void PauseGame::UnPause() {
     if (hardBackgroundMusic) hardBackgroundMusic->setPitch(1);
     engine::time().timeScale = 1;
     if (pauseSfx) pauseSfx->play();
-    if (pauseBackground) pauseBackground->setShown(false);
-    if (unPauseButton) unPauseButton->setShown(false);
+    // Eased out, the resume button fades with its panel and goes when the veil does.
+    if (pauseEase) pauseEase->Hide();
+    else if (pauseBackground) pauseBackground->setShown(false);
+    if (unPauseButton && !pauseEase) unPauseButton->setShown(false);
     if (pauseButton) pauseButton->setShown(true);
 }
 

@@ -6,7 +6,9 @@ namespace engine {
 class Animator;
 class AudioSource;
 class GameObject;
+class Text;
 }  // namespace engine
+class EaseShow;
 class ballSpawner;
 class CollectableSpawnerNew;
 class gameOver;
@@ -17,6 +19,8 @@ class GameIntro : public engine::Component {
     CollectableSpawnerNew* collectableSpawn = nullptr;
     engine::Animator* fade = nullptr;
     engine::GameObject* ready = nullptr;
+    engine::Text* readyText = nullptr;        // says "Go!" as the game starts
+    engine::Animator* readyMotion = nullptr;  // "Go": a punch, then it eases away and hides
     engine::AudioSource* whistle = nullptr;
     engine::AudioSource* music = nullptr;
     engine::AudioSource* hardMusic = nullptr;
@@ -34,6 +38,7 @@ class PauseGame : public engine::Component {
     engine::GameObject* pauseButton = nullptr;
     engine::GameObject* unPauseButton = nullptr;
     engine::GameObject* pauseBackground = nullptr;
+    EaseShow* pauseEase = nullptr;  // eases the veil and its panel in and out
     GameIntro* gameIntro = nullptr;
     gameOver* gameOverScript = nullptr;
     engine::AudioSource* backgroundMusic = nullptr;

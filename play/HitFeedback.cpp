@@ -1,9 +1,9 @@
 #include "play/HitFeedback.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
@@ -13,7 +13,11 @@
 void HitFeedback::start() {
     if (engine::GameObject* h = scene().findWithLabel("Game Handler"))
         ender_ = h->getComponent<gameOver>();
-    look_ = gameObject().getComponent<engine::SpriteRenderer>();
+    look_ = gameObject().getComponentInChildren<engine::SpriteRenderer>(true);
+    if (flash) {
+        flash->color.a = 0;
+        flash->gameObject().setShown(false);
+    }
 }
 
 void HitFeedback::update() {
@@ -25,21 +29,33 @@ void HitFeedback::update() {
 
 engine::Sequence HitFeedback::Shake() {
     const engine::Vec3 home = cameraObject ? cameraObject->position() : engine::Vec3();
+    if (flash) flash->gameObject().setShown(true);
     float t = 0;
-    while (t < std::max(shakeTime, flashTime)) {
-        const float fade = 1 - std::min(1.f, t / shakeTime);
-        if (cameraObject && t < shakeTime)
+    const float total = std::max({shakeTime, flashTime, blinkTime});
+    while (t < total) {
+        if (cameraObject && t < shakeTime) {
+            // Two unrelated wobbles make an uneven, jolting path that dies out fast.
+            const float fade = (1 - t / shakeTime) * (1 - t / shakeTime);
+            const float d = shakeDistance * fade;
             cameraObject->setPosition(
-                home + engine::Vec3(engine::random::range(-1.f, 1.f) * shakeDistance * fade,
-                                    engine::random::range(-1.f, 1.f) * shakeDistance * fade, 0));
+                home + engine::Vec3(d * std::sin(t * 97.f), d * 0.8f * std::cos(t * 131.f), 0));
+        } else if (cameraObject) {
+            cameraObject->setPosition(home);
+        }
+        const float left = std::max(0.f, 1 - t / flashTime);
+        if (flash) flash->color.a = flashAlpha * left * left;
         if (look_) {
             // Red and white in turn, easing back to its own colours.
-            const bool red = static_cast<int>(t / 0.08f) % 2 == 0 && t < flashTime;
+            const bool red = static_cast<int>(t / 0.08f) % 2 == 0 && t < blinkTime;
             look_->color = red ? palette::hitFlash : palette::white;
         }
-        t += engine::time().deltaTime;
+        t += engine::time().unscaledDeltaTime;
         co_await engine::NextFrame();
     }
     if (cameraObject) cameraObject->setPosition(home);
+    if (flash) {
+        flash->color.a = 0;
+        flash->gameObject().setShown(false);
+    }
     if (look_) look_->color = palette::white;
 }

@@ -1,11 +1,13 @@
 // The play scene's interface: counters, tap controls, intro, tutorial, pause, fades and the
 // game-over screen. Positions are reference pixels of the 1080 x 1920 screen, centre origin.
 #include "effects/ButtonSpriteStateSwitcher.h"
+#include "effects/EaseShow.h"
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "menu/SoundController.h"
 #include "play/DuckTapControl.h"
 #include "play/GameIntro.h"
+#include "play/HitFeedback.h"
 #include "play/TapTutorialFader.h"
 #include "play/ballSpawner.h"
 #include "play/gameOver.h"
@@ -152,12 +154,33 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     // --- the ready sign of the intro
     GameObject& ready = kit::object(s, "Ready Sign", &hud, {0, 150});
     kit::image(ready, "ready_sign", {600, 260});
-    auto& readyText = kit::text(kit::object(s, "Ready Text", &ready, {0, 40}), "Ready?", 110,
-                                {520, 150}, kit::style::inkOnCream);
-    (void)readyText;
+    GameObject& readyLabel = kit::object(s, "Ready Text", &ready, {0, 40});
+    auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
+    // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
-    pop.addClip(Clip{
-        "Pop", 0.5f, false, {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}}}, {}});
+    pop.addClip(Clip{"Pop",
+                     0.5f,
+                     false,
+                     {{nullptr, Prop::Scale, {{0, 0.2f}, {0.5f, 1, Ease::BackOut}}},
+                      {nullptr, Prop::Alpha, {{0, 0}, {0.2f, 1, Ease::Out}}},
+                      {&readyLabel, Prop::Alpha, {{0, 0}, {0.2f, 1, Ease::Out}}}},
+                     {}});
+    pop.addClip(Clip{"Go",
+                     0.75f,
+                     false,
+                     {{nullptr,
+                       Prop::Scale,
+                       {{0, 1},
+                        {0.1f, 1.18f, Ease::Out},
+                        {0.3f, 1, Ease::InOut},
+                        {0.45f, 1, Ease::Linear},
+                        {0.75f, 0.55f, Ease::In}}},
+                      {nullptr, Prop::PosY, {{0, 150}, {0.45f, 150}, {0.75f, 420, Ease::In}}},
+                      {nullptr, Prop::Alpha, {{0, 1}, {0.45f, 1}, {0.75f, 0, Ease::In}}},
+                      {&readyLabel, Prop::Alpha, {{0, 1}, {0.45f, 1}, {0.75f, 0, Ease::In}}},
+                      {nullptr, Prop::Shown, {{0, 1}, {0.75f, 0}}}},
+                     {}});
+    pop.addTrigger("Go", "Go");
 
     // --- pause: button top right, a veil with a resume button
     GameObject& pauseCanvas = canvasAt(s, "Pause Canvas", 20);
@@ -165,6 +188,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& pause = pauseObj.addComponent<PauseGame>();
     auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
     GameObject& veil = kit::object(s, "Pause Background", &pauseCanvas);
+    auto& pauseEase = pauseObj.addComponent<EaseShow>();
+    pauseEase.target = &veil;
     kit::image(veil, "pause_overlay", {1300, 2200}, true);
     GameObject& pausedPanel =
         kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
@@ -173,6 +198,10 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume");
     resume.gameObject().setParent(&pausedPanel, false);
     resume.gameObject().localPosition = {0, -90, 0};
+    pauseEase.pop = &pausedPanel;
+    pauseEase.inTime = 0.28f;
+    pauseEase.outTime = 0.18f;
+    pause.pauseEase = &pauseEase;
     pauseButton.onClick.push_back([&pause] { pause.Pause(); });
     resume.onClick.push_back([&pause] { pause.UnPause(); });
     pause.pauseButton = &pauseButton.gameObject();
@@ -219,6 +248,11 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     engine::Animator& fade = buildFade(s, top);
     GameObject& blocker = kit::object(s, "Button Blocker", &top);
     kit::image(blocker, "white", {1300, 2200}, true).color.a = 0;
+    // The hit's white flash, under the fades and over everything else.
+    GameObject& flash = kit::object(s, "Hit Flash", &top);
+    auto& flashImage = kit::image(flash, "white", {1300, 2200}, false);
+    if (auto* hit = refs.duckControl->gameObject().getComponent<HitFeedback>())
+        hit->flash = &flashImage;
     refs.ender->fade = &fade;
     refs.ender->buttonBlocker = &blocker;
 
@@ -228,6 +262,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     intro.collectableSpawn = refs.drops;
     intro.fade = &fade;
     intro.ready = &ready;
+    intro.readyText = &readyText;
+    intro.readyMotion = &pop;
     intro.whistle =
         &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);
     intro.music = refs.music;
