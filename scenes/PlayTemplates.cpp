@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "play/GemCollectable.h"
 #include "play/LandingSquash.h"
+#include "play/PondSplash.h"
 #include "play/ballMovement.h"
 #include "play/ballSpin.h"
 #include "progression/UpdateWallet.h"
@@ -33,6 +34,31 @@ void collectableBody(GameObject& o, engine::Vec2 size) {
     box.isTrigger = true;
     box.category = kCollectableBit;
     box.mask = kDuckBit | kBarrierBit;
+}
+
+// A missed gem or killer drops into the water just below the pads' tops (the row is at y -10):
+// a crown of water and a spreading ring, then nothing.
+void splashIntoPond(GameObject& o) {
+    o.addComponent<PondSplash>().splash = [](Scene& s) -> GameObject& {
+        GameObject& root = kit::object(s, "Splash");
+        GameObject& ring = kit::object(s, "Splash Ring", &root, {0, 0.1f});
+        kit::sprite(ring, "ripple", kit::Pads, 3);
+        GameObject& crown = kit::object(s, "Splash Crown", &root, {0, 0.9f});
+        kit::sprite(crown, "splash", kit::Pads, 4);
+        auto& anim = root.addComponent<engine::Animator>();
+        anim.addClip(Clip{
+            "Splash",
+            0.55f,
+            false,
+            {{&ring, Prop::Scale, {{0, 0.3f}, {0.55f, 1.3f, Ease::Out}}},
+             {&ring, Prop::Alpha, {{0, 1}, {0.55f, 0, Ease::In}}},
+             {&crown, Prop::ScaleY, {{0, 0.2f}, {0.15f, 1.1f, Ease::Out}, {0.45f, 0.3f, Ease::In}}},
+             {&crown, Prop::ScaleX, {{0, 0.6f}, {0.45f, 1.2f, Ease::Out}}},
+             {&crown, Prop::PosY, {{0, 0.2f}, {0.15f, 0.9f, Ease::Out}, {0.45f, 0.25f, Ease::In}}},
+             {&crown, Prop::Alpha, {{0, 1}, {0.25f, 1}, {0.45f, 0, Ease::In}}}},
+            {{0.55f, [&s, &root] { s.remove(root); }}}});
+        return root;
+    };
 }
 }  // namespace
 
@@ -97,6 +123,7 @@ engine::Template gem(InventoryObject* inventory) {
         GameObject& g = kit::object(s, "Gem", nullptr, {0, kDropHeight, 0}, "Gem");
         kit::sprite(g, "gem", kit::Falling);
         collectableBody(g, {1.1f, 1.2f});
+        splashIntoPond(g);
         auto& c = g.addComponent<GemCollectable>();
         c.inventory = inventory;
         // Collected gems count into the wallet display shown when the gem appears.
@@ -145,6 +172,7 @@ std::vector<engine::Template> killers() {
             GameObject& o =
                 kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
             collectableBody(o, k.box);
+            splashIntoPond(o);
             auto& killer = o.addComponent<KillCollectable>();
             killer.startFallSpeed = 9;
             killer.endFallSpeed = 15;
