@@ -136,7 +136,7 @@ TEST_F(TestModeAdClientTest, CardCoversTheScreenAboveTheGameAndTakesTouches) {
     EXPECT_EQ(picture->sprite->name, "ad_card");
     EXPECT_EQ(picture->size, engine::Vec2(1080, 1920));
     EXPECT_TRUE(picture->raycastTarget);
-    EXPECT_EQ(card()->findChild("Title")->getComponent<engine::Text>()->text, "Test Ad");
+    EXPECT_EQ(card()->findChild("Title")->getComponent<engine::Text>()->text, "Test advertisement");
     EXPECT_EQ(client->skipButton()->gameObject().getComponent<engine::Image>()->sprite->name,
               "btn_orange");
     EXPECT_EQ(client->closeButton()->gameObject().getComponent<engine::Image>()->sprite->name,
