@@ -143,6 +143,28 @@ TEST_F(TestModeAdClientTest, CardCoversTheScreenAboveTheGameAndTakesTouches) {
               "btn_green");
 }
 
+TEST_F(TestModeAdClientTest, TheCardNamesNoInternalIdAndItsBarMovesBetweenTheTicks) {
+    client->initialise("pp-play-store-game", true);
+    seconds(client->loadSeconds + 0.1f);
+    engine::time().timeScale = 0;  // as when the game-over screen is frozen under it
+    client->show("rewardedVideo");
+    for (engine::Text* t : scene.findComponents<engine::Text>(true))
+        EXPECT_EQ(t->text.find("pp-play-store-game"), std::string::npos) << t->text;
+    auto* fill = card()->findChild("Countdown Bar")->findChild("Countdown Bar Fill");
+    auto* bar = fill->getComponent<engine::Image>();
+    EXPECT_EQ(bar->fillAmount, 0);
+    float last = bar->fillAmount;
+    for (int i = 0; i < 30; ++i) {  // half a second, inside one tick
+        frames(1);
+        EXPECT_GT(bar->fillAmount, last) << "frame " << i;
+        last = bar->fillAmount;
+    }
+    EXPECT_EQ(client->countdownText()->text, "5");
+    seconds(client->countdownSeconds);
+    EXPECT_EQ(bar->fillAmount, 1);
+    engine::time().timeScale = 1;
+}
+
 struct FailCase {
     const char* name;
     bool initialise;
