@@ -65,7 +65,8 @@ class InventoryObject : public data::DataAsset {
     // Re-resolves every slot's skin from its ID; runs before each write.
     void OnBeforeSerialize();
 
-    // The highest level a loaded file may hold (the level table's size).
+    // The highest level a loaded file may hold: the size of the level table the scene
+    // authors, which the scene sets before the record is loaded. Until then nothing caps it.
     void setMaxPlayerLevel(int32_t level) { maxPlayerLevel_ = level < 1 ? 1 : level; }
     int32_t maxPlayerLevel() const { return maxPlayerLevel_; }
 
@@ -74,6 +75,6 @@ class InventoryObject : public data::DataAsset {
   private:
     void setUpNewPlayer();
 
-    int32_t maxPlayerLevel_ = 20;
+    int32_t maxPlayerLevel_ = INT32_MAX;
     std::string lastKeptCopyOf_;  // so one damaged file is copied aside once per run
 };

@@ -1,10 +1,29 @@
 #include "play/CollectableSpawnerNew.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "play/difficulty.h"
 #include "play/locationSpawner.h"
 #include "play/scoreHandler.h"
+
+namespace {
+// How far below its own position the lowest of the object's pictures can reach, at any turn.
+float reachBelow(const engine::GameObject& o, float originY) {
+    float reach = 0;
+    if (auto* r = o.getComponent<engine::SpriteRenderer>()) {
+        const engine::Vec2 d = r->drawSize();
+        reach = originY - o.position().y + std::hypot(d.x, d.y) / 2;
+    }
+    for (const engine::GameObject* c : o.children())
+        reach = std::max(reach, reachBelow(*c, originY));
+    return reach;
+}
+}  // namespace
 
 void CollectableSpawnerNew::start() {
     killersBeforeGem = engine::random::range(minKillersBeforeGem, maxKillersBeforeGem);
@@ -59,7 +78,15 @@ void CollectableSpawnerNew::SpawnAbove(const engine::Template& t, int location) 
         return;
     engine::GameObject* loc = locSpawner->locations[location];
     // The template's own position is its drop offset above the location.
-    scene().instantiateLocal(t, *loc);
+    engine::GameObject& o = scene().instantiateLocal(t, *loc);
+    // A taller view (a narrow window widens the camera) would show it appear: it always starts
+    // wholly above the visible top and falls into view.
+    if (const engine::Camera* cam = scene().mainCamera) {
+        const float top = cam->gameObject().position().y + cam->orthographicSize;
+        const engine::Vec3 p = o.position();
+        const float lowest = p.y - reachBelow(o, p.y);
+        if (lowest < top) o.setPosition(engine::Vec3(p.x, p.y + (top - lowest), p.z));
+    }
 }
 
 void CollectableSpawnerNew::SpawnKiller() {

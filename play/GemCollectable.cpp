@@ -1,5 +1,7 @@
 #include "play/GemCollectable.h"
 
+#include <vector>
+
 #include "data/InventoryObject.h"
 #include "effects/Spin.h"
 #include "engine/anim/Animator.h"
@@ -7,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "play/CollectableSpawnerNew.h"
 #include "play/difficulty.h"
 #include "play/gameOver.h"
@@ -16,6 +19,27 @@ namespace {
 void fall(engine::GameObject& o, float speed) {
     const engine::Vec3 p = o.position();
     o.setPosition(engine::Vec3(p.x, p.y - speed * engine::time().deltaTime, p.z));
+}
+
+void collectPictures(engine::GameObject& o, std::vector<engine::SpriteRenderer*>& out) {
+    if (auto* r = o.getComponent<engine::SpriteRenderer>()) out.push_back(r);
+    for (engine::GameObject* c : o.children()) collectPictures(*c, out);
+}
+
+// A frozen collectable would sit on the field behind the game-over screen: after a moment it
+// fades away. It stays in the scene, so the next game's reset clears it as it clears the rest.
+engine::Sequence fadeAway(engine::GameObject& o, float delay, float seconds) {
+    co_await engine::Wait(delay);
+    std::vector<engine::SpriteRenderer*> pictures;
+    collectPictures(o, pictures);
+    std::vector<float> from;
+    for (engine::SpriteRenderer* r : pictures) from.push_back(r->color.a);
+    for (float t = 0; t < seconds; t += engine::time().deltaTime) {
+        for (size_t i = 0; i < pictures.size(); ++i)
+            pictures[i]->color.a = from[i] * (1 - t / seconds);
+        co_await engine::NextFrame();
+    }
+    for (engine::SpriteRenderer* r : pictures) r->color.a = 0;
 }
 }  // namespace
 
@@ -34,6 +58,11 @@ void GemCollectable::start() {
 
 void GemCollectable::update() {
     if (canMove) fall(gameObject(), fallSpeed);
+}
+
+void GemCollectable::FreezeGem() {
+    canMove = false;
+    startSequence(fadeAway(gameObject(), frozenFadeDelay, frozenFadeSeconds));
 }
 
 void GemCollectable::DestroyGem() { scene().remove(gameObject()); }
@@ -68,6 +97,7 @@ void KillCollectable::update() {
 void KillCollectable::FreezeKiller() {
     canMove = false;
     if (spin) spin->spinSpeed = 0;
+    startSequence(fadeAway(gameObject(), frozenFadeDelay, frozenFadeSeconds));
 }
 
 void KillCollectable::DestroyCollectable() { scene().remove(gameObject()); }

@@ -32,7 +32,12 @@ class GemCollectable : public engine::Component {
     bool canMove = false;
     bool canScore = true;
 
-    void FreezeGem() { canMove = false; }
+    // Seconds of game time a frozen gem waits, then fades away under the game-over screen.
+    float frozenFadeDelay = 0.2f;
+    float frozenFadeSeconds = 0.4f;
+
+    // Stops it where it is when a game ends, and fades it out of the field.
+    void FreezeGem();
     void DestroyGem();
 
     void start() override;
@@ -54,6 +59,11 @@ class KillCollectable : public engine::Component {
     Spin* spin = nullptr;
     bool canMove = true;
 
+    // Seconds of game time a frozen killer waits, then fades away under the game-over screen.
+    float frozenFadeDelay = 0.2f;
+    float frozenFadeSeconds = 0.4f;
+
+    // Stops it and its spin where they are when a game ends, and fades it out of the field.
     void FreezeKiller();
     void DestroyCollectable();
 

@@ -34,7 +34,7 @@ void GameOverUI::start() {
     finalScoreText = textOf(finalScoreObject);
     highScoreText = textOf(highScoreObject);
     totalGemsText = textOf(totalGemsObject);
-    if (inventory) setText(totalGemsText, engine::numberText(inventory->gameCurrency));
+    showWallet();
 
     if (expMultText && inventory) {
         const std::string& language = inventory->language;
@@ -75,7 +75,17 @@ void GameOverUI::GameOver() {
     if (expButtonSpriteStateSwitcher) expButtonSpriteStateSwitcher->OriginalState();
     takesTouches(expButton, true);
     if (inventory) setText(highScoreText, engine::numberText(inventory->highScore));
+    showWallet();
     startSequence(ShowGameOverUI());
+}
+
+void GameOverUI::update() {
+    // Level-up gems count into the wallet while the screen is up: the total keeps in step.
+    if (counters && counters->shownInHierarchy()) showWallet();
+}
+
+void GameOverUI::showWallet() {
+    if (inventory) setText(totalGemsText, engine::numberText(inventory->gameCurrency));
 }
 
 void GameOverUI::RestartGame() { startSequence(HideGameOverUI()); }

@@ -71,6 +71,7 @@ class GameOverUI : public engine::Component {
     void ExpMultButtonActive();
 
     void start() override;
+    void update() override;
 
     bool scoreCountFinished() const { return scoreTotalled; }
 
@@ -79,6 +80,8 @@ class GameOverUI : public engine::Component {
     engine::Sequence IncreaseScoreCounter(int32_t number);
     engine::Sequence HideGameOverUI();
     void setCounterColours(engine::Color c);
+    // The gem total beside the best score: the wallet as it is now.
+    void showWallet();
 
     gameOver* gameOverScript = nullptr;
     scoreHandler* score = nullptr;

@@ -62,7 +62,11 @@ void LevelSystemScript::start() {
 
 void LevelSystemScript::followBar() {
     if (!expBar || !plusExpTextObject) return;
-    const engine::Vec3 bar = expBar->position();
+    engine::Vec3 at = expBar->localPosition;
+    const float lo = expBarStartXPos + plusExpTextInset;
+    const float hi = expBarStartXPos + expBarXLength - plusExpTextInset;
+    if (lo <= hi) at.x = std::clamp(at.x, lo, hi);
+    const engine::Vec3 bar = expBar->parent() ? expBar->parent()->transformPoint(at) : at;
     plusExpTextObject->setPosition({bar.x, plusExpTextObject->position().y, bar.z});
 }
 

@@ -35,6 +35,9 @@ class LevelSystemScript : public engine::Component {
     engine::Text* gameOverText = nullptr;
     engine::GameObject* plusExpTextObject = nullptr;  // follows the bar
     engine::Text* plusExpText = nullptr;
+    // How far inside either end of the bar (in the bar's own units) the label's centre stays
+    // while it follows the bar, so a wide label never hangs past an end.
+    float plusExpTextInset = 0;
     std::string maxLevelText;
     // The next count is doubled (a rewarded advertisement was watched to the end).
     bool isMultiplied = false;

@@ -188,9 +188,11 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     GameObject& levelRow = object(s, "Level Row", &panel, {0, 52});
     GameObject& levelWord = object(s, "Level Word", &levelRow, {-150, -4});
     engine::Text& levelWordText = kit::text(levelWord, "Level", 56, {400, 90}, kInk.aligned(kLeft));
-    GameObject& levelNumber = object(s, "Level Number", &levelRow, {-55, 0});
+    // A box of no width pins the number's left edge to its object, just past the word, so
+    // its pop grows it rightwards and never over the word, whatever its digits.
+    GameObject& levelNumber = object(s, "Level Number", &levelRow, {-180, 0});
     engine::Text& levelNumberText =
-        kit::text(levelNumber, "1", 84, {250, 110},
+        kit::text(levelNumber, "1", 84, {0, 110},
                   TextStyle(palette::blue).aligned(kLeft).shadowed(palette::inkAt(0.25f), {0, -4}));
     levelNumber.addComponent<TextPunch>().amount = 0.35f;
     GameObject& expLabel = object(s, "Exp Text", &levelRow, {170, -8});
@@ -268,6 +270,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.expBlip = &expBlip;
     levels.levelUpSFX = &levelUp;
     levels.levels = defaultLevelTable();
+    // A saved level past this table is brought back to its top when the record loads.
+    inventory.setMaxPlayerLevel(static_cast<int32_t>(levels.levels.size()));
     levels.expTimer = 0.03f;
     levels.levelUpSecondsToWait = 0.5f;
     levels.expBar = &tip;
@@ -277,6 +281,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.gameOverText = title.getComponent<engine::Text>();
     levels.plusExpTextObject = &plus;
     levels.plusExpText = &plusText;
+    levels.plusExpTextInset = 95;  // half of a "+9999": the label never hangs past the bar
     levels.maxLevelText = "Max Level";
 
     // --- the screen

@@ -2,6 +2,7 @@
 // game-over screen. Positions are reference pixels of the 1080 x 1920 screen, centre origin.
 #include "effects/ButtonSpriteStateSwitcher.h"
 #include "effects/EaseShow.h"
+#include "effects/PressedLabel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "menu/SoundController.h"
@@ -66,8 +67,12 @@ engine::Button& wideButton(Scene& s, GameObject& parent, const char* name, const
                            engine::Vec3 at, const std::string& label) {
     GameObject& o = kit::object(s, name, &parent, at);
     auto& b = kit::button(o, family, {560, 180});
-    kit::caption(b, "Label", label, {0, 8}, 76, {520, 140},
-                 kit::TextStyle().shadowed(palette::blackAt(0.25f)));
+    engine::Text& caption = kit::caption(b, "Label", label, {0, 8}, 76, {520, 140},
+                                         kit::TextStyle().shadowed(palette::blackAt(0.25f)));
+    // The label rides down with the pressed face, as on the game-over buttons.
+    auto& sink = caption.gameObject().addComponent<PressedLabel>();
+    sink.face = o.getComponent<engine::Image>();
+    sink.drop = 12;
     kit::buttonSounds(b);
     return b;
 }
@@ -117,7 +122,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         wallet.walletText->outlineWidth = 5;
     }
 
-    // --- the two tap controls: the left and right halves of the lower screen
+    // --- the two tap controls: the left and right halves of the field below the top bar
     GameObject& handRight = kit::object(s, "Tap Tutorial", &hud, {300, -420});
     auto& rightImage = kit::image(handRight, "tap_hand", {170, 212});
     rightImage.color.a = 0.9f;
@@ -130,11 +135,15 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     leftImage.color = rightImage.color;
     auto& mirror = handLeft.addComponent<engine::Behaviour>();
     mirror.onUpdate = [&leftImage, &rightImage] { leftImage.color = rightImage.color; };
+    // On a canvas under every other one, so each button (the pause button first) takes its
+    // own taps; they reach from the screen's bottom to just under the wallet and pause row.
+    GameObject& controls = canvasAt(s, "Tap Controls Canvas", -10);
+    constexpr float kBottom = -960, kTop = 780;
     for (int side = 0; side < 2; ++side) {
         const bool right = side == 1;
-        GameObject& zone = kit::object(s, right ? "Right Control" : "Left Control", &hud,
-                                       {right ? 270.f : -270.f, -560});
-        auto& zoneImage = kit::image(zone, "tap_zone", {540, 800}, true);
+        GameObject& zone = kit::object(s, right ? "Right Control" : "Left Control", &controls,
+                                       {right ? 270.f : -270.f, (kBottom + kTop) / 2});
+        auto& zoneImage = kit::image(zone, "tap_zone", {540, kTop - kBottom}, true);
         zoneImage.color.a = 0.0f;  // invisible: the whole half is the control
         auto& b = zone.addComponent<engine::Button>();
         DuckTapControl* control = refs.duckControl;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/PressedLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -51,11 +52,11 @@ void TestModeAdClient::show(const std::string& placementId) {
     // The card covers the screen whatever the client's own object's place.
     card_->setPosition(engine::Vec3(0, 0, 0));
     card_->setShown(true);
-    gameIdText_->text = "Game " + gameId_;
     countdownObject_->setShown(true);
     skip_->gameObject().setShown(true);
     close_->gameObject().setShown(false);
     setSecond(std::max(1, countdownSeconds));
+    progress_->fillAmount = 0;
     pending_.push_back({Event::Started, placementId});
 }
 
@@ -69,7 +70,9 @@ void TestModeAdClient::update() {
     const float dt = engine::time().unscaledDeltaTime;
     if (showing_ && !countdownOver_) {
         elapsed_ += dt;
-        const float left = static_cast<float>(std::max(1, countdownSeconds)) - elapsed_;
+        const float total = static_cast<float>(std::max(1, countdownSeconds));
+        const float left = total - elapsed_;
+        progress_->fillAmount = std::clamp(elapsed_ / total, 0.f, 1.f);
         if (left <= 0) {
             countdownOver_ = true;
             countdownObject_->setShown(false);
@@ -126,21 +129,31 @@ void TestModeAdClient::buildCard() {
         palette::blackAt(0.85f);
     kit::panel(*card_, "Picture", "ad_card", {1080, 1920}, {}, true);
 
-    const kit::TextStyle onCard = kit::TextStyle().shadowed(palette::inkAt(0.55f));
-    kit::text(kit::child(*card_, "Title", {0, 720}), "Test Ad", 140, {1000, 200}, onCard);
-    kit::text(kit::child(*card_, "Subtitle", {0, 590}), "Rewarded video - test mode", 52,
-              {1000, 90});
-    gameIdText_ = &kit::text(kit::child(*card_, "Game Id", {0, -880}), "", 36, {1000, 70},
-                             kit::style::inkOnCream);
+    // Every word sits on a ribbon or a panel of its own, never on the busy picture.
+    kit::panel(*card_, "Title Ribbon", "banner", {940, 247}, {0, 740});
+    kit::text(kit::child(*card_, "Title", {0, 757}), "Test advertisement", 58, {640, 100},
+              kit::TextStyle().shadowed(palette::titleRed, {0, -6}));
 
-    // Under the picture's television, whose screen already shows a play sign.
-    countdownObject_ = &kit::child(*card_, "Countdown", {0, -420});
-    countdown_ =
-        &kit::text(*countdownObject_, "", 190, {600, 220}, onCard.shadowed(onCard.shadow, {0, -8}));
+    kit::panel(*card_, "Info Panel", "panel_small", {800, 520}, {0, -560});
+    kit::text(kit::child(*card_, "Subtitle", {0, -372}), "Rewarded video · test mode", 40,
+              {720, 60}, palette::inkSoft);
+    countdownObject_ = &kit::child(*card_, "Countdown", {0, -456});
+    countdown_ = &kit::text(*countdownObject_, "", 110, {300, 120}, kit::style::inkOnCream);
+    // The bar fills smoothly over the whole video, so something moves between the ticks.
+    engine::GameObject& bar = kit::child(*card_, "Countdown Bar", {0, -548});
+    kit::panel(bar, "Countdown Bar Frame", "exp_bar_frame", {620, 62});
+    progress_ = &kit::panel(bar, "Countdown Bar Fill", "exp_bar_fill", {620, 62});
 
-    skip_ = &kit::captionedButton(*card_, "Skip", "btn_orange", "Skip", {0, -640});
+    auto cardButton = [&](const char* name, const char* family) {
+        engine::Button& b = kit::captionedButton(*card_, name, family, name, {0, -690});
+        auto& sink = b.gameObject().findChild("Caption")->addComponent<PressedLabel>();
+        sink.face = b.gameObject().getComponent<engine::Image>();
+        sink.drop = 9;
+        return &b;
+    };
+    skip_ = cardButton("Skip", "btn_orange");
     skip_->onClick.push_back([this] { endAd(ShowResult::Skipped); });
-    close_ = &kit::captionedButton(*card_, "Close", "btn_green", "Close", {0, -640});
+    close_ = cardButton("Close", "btn_green");
     close_->onClick.push_back([this] { endAd(ShowResult::Finished); });
 
     tick_ = &kit::sound(*card_, "ad_tick");

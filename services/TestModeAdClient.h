@@ -13,6 +13,7 @@ namespace engine {
 class AudioSource;
 class Button;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -67,7 +68,7 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
     engine::GameObject* card_ = nullptr;
     engine::GameObject* countdownObject_ = nullptr;
     engine::Text* countdown_ = nullptr;
-    engine::Text* gameIdText_ = nullptr;
+    engine::Image* progress_ = nullptr;  // the countdown bar's fill
     engine::Button* skip_ = nullptr;
     engine::Button* close_ = nullptr;
     engine::AudioSource* tick_ = nullptr;

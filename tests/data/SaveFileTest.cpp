@@ -269,6 +269,7 @@ class DamagedSaveTest : public DataTest, public ::testing::WithParamInterface<Da
 TEST_P(DamagedSaveTest, IsRepairedAndTheOriginalKept) {
     writeSave(GetParam().text);
     InventoryObject& inv = inventory();
+    inv.setMaxPlayerLevel(20);  // as a scene with a table of twenty levels sets it
     inv.Load();
 
     ASSERT_EQ(log.size(), 1u);

@@ -2,6 +2,7 @@
 // once however often the duck meets it, killers that end a game once and freeze at its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "effects/Spin.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "play/DuckTapControl.h"
 #include "play/GemCollectable.h"
 #include "tests/play/InPlay.h"
@@ -72,6 +74,47 @@ TEST_F(Collectables, AWaitingDropNeverFallsOnceTheGameHasEnded) {
     EXPECT_EQ(fallen(*this), 0u);
     EXPECT_FALSE(drops().isSpawning) << "no new wait starts after the end";
 }
+
+// ---- where drops appear
+
+// Half the visible height: the view as authored, and as a narrow window widens it.
+class DropHeight : public InPlay, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DropHeight, DropsAppearAboveTheVisibleTopAndFallIntoView) {
+    playQuietly(true);
+    engine::Camera& cam = *scene().mainCamera;
+    cam.orthographicSize = GetParam();
+    const float top = cam.gameObject().position().y + cam.orthographicSize;
+    auto lowestPicture = [&] {
+        float low = 1e9f;
+        for (const char* label : {"Gem", "Kill Collectable"})
+            for (engine::GameObject* o : scene().findAllWithLabel(label))
+                for (engine::SpriteRenderer* r : scene().findComponents<engine::SpriteRenderer>())
+                    if (&r->gameObject() == o || r->gameObject().parent() == o)
+                        low = std::min(low, r->bounds().y);
+        return low;
+    };
+    score().score = 10;
+    for (int drops = 0; drops < 4; ++drops) {
+        const size_t before = fallen(*this);
+        ASSERT_TRUE(framesUntil([&] { return fallen(*this) > before; }, 60 * 5)) << "no drop";
+        // The frame it was made in is the frame it is first drawn in.
+        EXPECT_GE(lowestPicture(), top) << "drop " << drops << " appeared inside the view";
+        for (engine::GameObject* o : scene().findAllWithLabel("Kill Collectable"))
+            o->getComponent<KillCollectable>()->DestroyCollectable();
+        for (engine::GameObject* o : scene().findAllWithLabel("Gem"))
+            o->getComponent<GemCollectable>()->DestroyGem();
+        frames(1);
+    }
+    const size_t before = fallen(*this);
+    ASSERT_TRUE(framesUntil([&] { return fallen(*this) > before; }, 60 * 5));
+    seconds(0.5f);
+    EXPECT_LT(lowestPicture(), top) << "it never fell into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DropHeight, ::testing::Values(16.f, 24.f), [](const auto& info) {
+    return "HalfHeight" + std::to_string(int(info.param));
+});
 
 // ---- fall speeds
 

@@ -102,6 +102,22 @@ TEST_F(LevelSystem, StartPlacesTheBarByTheLevelsShare) {
     EXPECT_FLOAT_EQ(levels->GetLevelPercentage(), 0.5f);
 }
 
+TEST_F(LevelSystem, TheLabelFollowsTheBarButKeepsItsInsetFromEitherEnd) {
+    struct Case {
+        float exp;     // before a count of one point at level 1, which needs 5
+        float labelX;  // the bar runs from -200 to 200 under a parent at x 100
+    };
+    for (Case c : {Case{0, 100 - 100}, Case{1.5f, 100}, Case{3.5f, 100 + 100}}) {
+        SCOPED_TRACE(c.exp);
+        freshScene();
+        build(1, c.exp);
+        levels->plusExpTextInset = 100;
+        levels->AddExp(1);
+        frame();
+        EXPECT_FLOAT_EQ(plus->position().x, c.labelX);
+    }
+}
+
 TEST_F(LevelSystem, StartAtTheTopLevelShowsTheLifetimeTotal) {
     build(4, 0, 321);
     EXPECT_TRUE(levels->maxLevelReached());

@@ -136,11 +136,33 @@ TEST_F(TestModeAdClientTest, CardCoversTheScreenAboveTheGameAndTakesTouches) {
     EXPECT_EQ(picture->sprite->name, "ad_card");
     EXPECT_EQ(picture->size, engine::Vec2(1080, 1920));
     EXPECT_TRUE(picture->raycastTarget);
-    EXPECT_EQ(card()->findChild("Title")->getComponent<engine::Text>()->text, "Test Ad");
+    EXPECT_EQ(card()->findChild("Title")->getComponent<engine::Text>()->text, "Test advertisement");
     EXPECT_EQ(client->skipButton()->gameObject().getComponent<engine::Image>()->sprite->name,
               "btn_orange");
     EXPECT_EQ(client->closeButton()->gameObject().getComponent<engine::Image>()->sprite->name,
               "btn_green");
+}
+
+TEST_F(TestModeAdClientTest, TheCardNamesNoInternalIdAndItsBarMovesBetweenTheTicks) {
+    client->initialise("pp-play-store-game", true);
+    seconds(client->loadSeconds + 0.1f);
+    engine::time().timeScale = 0;  // as when the game-over screen is frozen under it
+    client->show("rewardedVideo");
+    for (engine::Text* t : scene.findComponents<engine::Text>(true))
+        EXPECT_EQ(t->text.find("pp-play-store-game"), std::string::npos) << t->text;
+    auto* fill = card()->findChild("Countdown Bar")->findChild("Countdown Bar Fill");
+    auto* bar = fill->getComponent<engine::Image>();
+    EXPECT_EQ(bar->fillAmount, 0);
+    float last = bar->fillAmount;
+    for (int i = 0; i < 30; ++i) {  // half a second, inside one tick
+        frames(1);
+        EXPECT_GT(bar->fillAmount, last) << "frame " << i;
+        last = bar->fillAmount;
+    }
+    EXPECT_EQ(client->countdownText()->text, "5");
+    seconds(client->countdownSeconds);
+    EXPECT_EQ(bar->fillAmount, 1);
+    engine::time().timeScale = 1;
 }
 
 struct FailCase {
