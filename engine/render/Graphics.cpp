@@ -114,6 +114,13 @@ Rect overlap(Rect a, Rect b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// Whole pixels, each edge to its nearest: the view's fill and its clip then cover exactly the
+// same pixels, with no sky-less column or sprite-covered row at a bar.
+Rect pixelSnapped(Rect r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
 bool stillThere(Scene& scene, Button* b) {
     for (Button* x : scene.findComponents<Button>(true))
         if (x == b) return true;
@@ -167,7 +174,7 @@ void drawScene(Scene& scene, Renderer& r) {
     r.beginFrame(Color::black());
     Camera* cam = scene.mainCamera;
     if (cam) {
-        const Rect vp = cam->pixelRect();
+        const Rect vp = pixelSnapped(cam->pixelRect());
         r.fillRect(vp, cam->background);
         // Scenery wider than the 9:16 view (clouds, reeds) would otherwise cover the bars.
         r.setClip(&vp);
