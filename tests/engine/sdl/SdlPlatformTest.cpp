@@ -234,7 +234,9 @@ TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowIntoAndOutOfFullScreen) {
         feed(keyEvent(SDL_KEYDOWN, SDLK_F11));
         feed(keyEvent(SDL_KEYUP, SDLK_F11));
         EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, full);
-        if (full) EXPECT_EQ(windowSize(), (std::vector<int>{desktop.w, desktop.h}));
+        if (full) {
+            EXPECT_EQ(windowSize(), (std::vector<int>{desktop.w, desktop.h}));
+        }
         EXPECT_EQ((std::vector<int>{screen_.width, screen_.height}), windowSize());
     }
 
