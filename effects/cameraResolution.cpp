@@ -8,9 +8,18 @@ namespace {
 constexpr float kPortraitAspect = 0.5625f;  // 9 / 16
 }
 
-void cameraResolution::awake() {
+void cameraResolution::awake() { fit(); }
+
+void cameraResolution::update() {
+    const engine::Screen& screen = engine::screen();
+    if (screen.width != fittedWidth_ || screen.height != fittedHeight_) fit();
+}
+
+void cameraResolution::fit() {
     auto* camera = gameObject().getComponent<engine::Camera>();
     const engine::Screen& screen = engine::screen();
+    fittedWidth_ = screen.width;
+    fittedHeight_ = screen.height;
     if (!camera || screen.width <= 0 || screen.height <= 0) return;
 
     const float a =

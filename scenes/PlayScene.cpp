@@ -138,8 +138,10 @@ void buildPlayScene(Scene& s) {
     camera.background = palette::sky;
     cam.addComponent<cameraResolution>();
     cam.addComponent<SleepDisabler>();
-    GameObject& edge = kit::object(s, "Camera Edge Marker", nullptr,
-                                   {locationX(kLocations - 1) + 2.5f + 0.9f, kFloorY});
+    // The outer edge of a ball at the left spawn point (2.5 beyond the first location, half a
+    // ball picture further): the widening measures the view's left edge.
+    GameObject& edge =
+        kit::object(s, "Camera Edge Marker", nullptr, {locationX(0) - 2.5f - 0.9f, kFloorY});
     auto& fit = cam.addComponent<CameraProjectionSizeAdjuster>();
     fit.bounceLocation = &edge;
     fit.paddingBeforeCameraAdjust = 0;

@@ -34,6 +34,12 @@ float Canvas::scale() {
     return std::min(screen().width / referenceWidth, screen().height / referenceHeight);
 }
 
+Rect Canvas::screenRect() {
+    const float k = scale();
+    const float w = referenceWidth * k, h = referenceHeight * k;
+    return {(screen().width - w) / 2.f, (screen().height - h) / 2.f, w, h};
+}
+
 Vec2 Canvas::toScreen(Vec3 p) {
     const float k = scale();
     return {screen().width / 2.f + p.x * k, screen().height / 2.f - p.y * k};
@@ -100,6 +106,19 @@ Button* buttonFor(GameObject* o) {
     for (; o; o = o->parent())
         if (auto* b = o->getComponent<Button>()) return b->active() ? b : nullptr;
     return nullptr;
+}
+
+Rect overlap(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// Whole pixels, each edge to its nearest: the view's fill and its clip then cover exactly the
+// same pixels, with no sky-less column or sprite-covered row at a bar.
+Rect pixelSnapped(Rect r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
 
 bool stillThere(Scene& scene, Button* b) {
@@ -174,8 +193,10 @@ void drawScene(Scene& scene, Renderer& r) {
     r.beginFrame(Color::black());
     Camera* cam = scene.mainCamera;
     if (cam) {
-        const Rect vp = cam->pixelRect();
+        const Rect vp = pixelSnapped(cam->pixelRect());
         r.fillRect(vp, cam->background);
+        // Scenery wider than the 9:16 view (clouds, reeds) would otherwise cover the bars.
+        r.setClip(&vp);
         std::vector<SpriteRenderer*> list = scene.findComponents<SpriteRenderer>();
         std::stable_sort(list.begin(), list.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
             return a->sortingLayer != b->sortingLayer ? a->sortingLayer < b->sortingLayer
@@ -206,8 +227,11 @@ void drawScene(Scene& scene, Renderer& r) {
             r.drawSprite(r.loadSprite(s->sprite->path), dst, s->gameObject().rotation(), s->color,
                          s->flipX != (d.x < 0));
         }
+        r.setClip(nullptr);
     }
     const float k = Canvas::scale();
+    const Rect canvasArea = Canvas::screenRect();
+    r.setClip(&canvasArea);
     for (GameObject* o : canvasObjects(scene)) {
         for (auto& comp : o->components()) {
             if (!comp->enabled) continue;
@@ -217,10 +241,11 @@ void drawScene(Scene& scene, Renderer& r) {
                 if (img->fillAmount < 1.f) {
                     const Rect full = dst;
                     dst.w *= std::max(0.f, img->fillAmount);
-                    r.setClip(&dst);
+                    const Rect filled = overlap(dst, canvasArea);
+                    r.setClip(&filled);
                     r.drawSprite(r.loadSprite(img->sprite->path), full, o->rotation(), img->color,
                                  false);
-                    r.setClip(nullptr);
+                    r.setClip(&canvasArea);
                 } else {
                     r.drawSprite(r.loadSprite(img->sprite->path), dst, o->rotation(), img->color,
                                  o->lossyScale().x < 0);
@@ -255,6 +280,7 @@ void drawScene(Scene& scene, Renderer& r) {
             }
         }
     }
+    r.setClip(nullptr);
     r.endFrame();
 }
 

@@ -30,8 +30,12 @@ class Canvas : public Component {
   public:
     static constexpr float referenceWidth = 1080, referenceHeight = 1920;
     int sortingOrder = 0;
-    // Reference pixels -> screen pixels, and back.
+    // Reference pixels -> screen pixels, and back. Read from the screen at every call, so the
+    // interface follows each change of the window's shape.
     static float scale();
+    // The reference screen as it lands on the window: centred, scaled to fit. Nothing of a
+    // canvas draws outside it.
+    static Rect screenRect();
     static Vec2 toScreen(Vec3 canvasPoint);
     static Vec2 fromScreen(Vec2 screenPoint);
 };
@@ -106,7 +110,8 @@ class UiEvents {
     static Button*& pressed();
 };
 
-// Draws a scene: the camera's background and bars, world sprites, then each canvas.
+// Draws a scene: the camera's background and bars, world sprites clipped to the camera's
+// viewport, then each canvas clipped to its screen rectangle, so nothing covers the bars.
 void drawScene(Scene& scene, Renderer& renderer);
 
 }  // namespace engine

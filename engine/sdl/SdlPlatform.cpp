@@ -55,11 +55,23 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
+void SdlPlatform::followWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        screen_.width = w;
+        screen_.height = h;
+    }
+}
+
 std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::forWindow(window_); }
 
 bool SdlPlatform::newFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) processEvent(e);
+    // A window manager may change the size without a size event reaching us (some do so for
+    // full screen); the window itself always knows, and the fitting follows the screen.
+    followWindowSize();
     if (screen_.keepAwake) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
     return !quit_;
@@ -112,6 +124,7 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                followWindowSize();
             } else if (!e.key.repeat && keyFor(e.key.keysym.sym, key)) {
                 input_.pressKey(key);
             }

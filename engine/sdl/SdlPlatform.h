@@ -31,11 +31,13 @@ class SdlPlatform {
     // A renderer drawing into the window, on the GPU where it can; null when none can be made.
     // Destroy it before the platform.
     std::unique_ptr<Renderer> createRenderer();
-    // Once a frame, before the scene's update: drains SDL's queue through processEvent and
-    // lets the screen saver run unless screen.keepAwake. Returns false once quit was asked for.
+    // Once a frame, before the scene's update: drains SDL's queue through processEvent, gives
+    // the screen the window's present size (the scene fits itself to it in that frame's update)
+    // and lets the screen saver run unless screen.keepAwake. Returns false once quit was asked.
     bool newFrame();
     // Translates one event: keys, gamepad buttons, mouse and fingers into Input; focus into
-    // onFocus; size changes into the screen; quit into quitRequested(). F11 toggles full screen.
+    // onFocus; size changes into the screen; quit into quitRequested(). F11 toggles full screen
+    // and gives the screen the window's new size at once.
     void processEvent(const SDL_Event& event);
     bool quitRequested() const { return quit_; }
 
@@ -43,6 +45,7 @@ class SdlPlatform {
 
   private:
     SdlPlatform(SDL_Window* window, Input& input, Screen& screen);
+    void followWindowSize();  // the screen takes the window's size; a minimised 0 x 0 is kept out
 
     SDL_Window* window_;
     SDL_GameController* gamepad_ = nullptr;

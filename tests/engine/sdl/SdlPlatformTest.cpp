@@ -217,6 +217,36 @@ TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowsSize) {
     EXPECT_EQ(input_.touch(0).position, Vec2(360, 640));
 }
 
+// F11 and a size the window manager set without telling: the screen takes the window's size, so
+// the next frame's fitting follows it.
+TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowIntoAndOutOfFullScreen) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(window);
+    auto windowSize = [window] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return std::vector<int>{w, h};
+    };
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    ASSERT_NE(desktop.w, 300);
+    for (const bool full : {true, false}) {
+        feed(keyEvent(SDL_KEYDOWN, SDLK_F11));
+        feed(keyEvent(SDL_KEYUP, SDLK_F11));
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, full);
+        if (full) {
+            EXPECT_EQ(windowSize(), (std::vector<int>{desktop.w, desktop.h}));
+        }
+        EXPECT_EQ((std::vector<int>{screen_.width, screen_.height}), windowSize());
+    }
+
+    SDL_SetWindowSize(window, 400, 1100);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // no size event reaches the platform
+    platform_->newFrame();
+    EXPECT_EQ(screen_.width, 400);
+    EXPECT_EQ(screen_.height, 1100);
+}
+
 TEST_F(SdlPlatformTest, FocusLostAndRegainedReachTheCallbackInOrder) {
     feed(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     feed(windowEvent(SDL_WINDOWEVENT_EXPOSED));
