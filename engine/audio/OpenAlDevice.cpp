@@ -2,7 +2,10 @@
 
 #include <AL/alext.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <type_traits>
+#include <vector>
 
 #include "engine/audio/OpenAlVoice.h"
 
@@ -15,19 +18,67 @@ static_assert(std::is_same_v<ALuint, unsigned> && std::is_same_v<ALint, int>,
 struct OpenAlDevice::Output {
     ALCdevice* device;
     ALCcontext* context;
+    bool loopback;
 };
+
+namespace {
+
+// OpenAL Soft limits the final mix by itself only for integer output; a float output (the
+// usual one) would clip later, in the system's mixer. Ask for its look-ahead limiter always.
+constexpr ALCint kLimiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
+
+ALCcontext* makeContext(ALCdevice* device, std::vector<ALCint> attributes) {
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
+        attributes.insert(attributes.end(), std::begin(kLimiter), std::end(kLimiter));
+    attributes.push_back(0);
+    ALCcontext* context = alcCreateContext(device, attributes.data());
+    if (context && alcMakeContextCurrent(context) == ALC_TRUE) return context;
+    if (context) alcDestroyContext(context);
+    return nullptr;
+}
+
+// Below this a first sample is silence, and starting there makes no click.
+constexpr int kSilentSample = 64;
+
+}  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::create() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context) alcDestroyContext(context);
+    ALCcontext* context = makeContext(device, {});
+    if (!context) {
         alcCloseDevice(device);
         return nullptr;
     }
     return std::unique_ptr<OpenAlDevice>(
-        new OpenAlDevice(std::make_unique<Output>(Output{device, context})));
+        new OpenAlDevice(std::make_unique<Output>(Output{device, context, false})));
+}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::createLoopback(int sampleRate) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!open) return nullptr;
+    ALCdevice* device = open(nullptr);
+    if (!device) return nullptr;
+    ALCcontext* context =
+        makeContext(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                             ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate});
+    if (!context) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlDevice>(
+        new OpenAlDevice(std::make_unique<Output>(Output{device, context, true})));
+}
+
+std::vector<float> OpenAlDevice::render(int frames) {
+    if (!output_->loopback || frames <= 0) return {};
+    static const auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    if (renderSamples) renderSamples(output_->device, out.data(), frames);
+    return out;
 }
 
 OpenAlDevice::OpenAlDevice(std::unique_ptr<Output> output) : output_(std::move(output)) {
@@ -35,13 +86,16 @@ OpenAlDevice::OpenAlDevice(std::unique_ptr<Output> output) : output_(std::move(o
     // instead of being panned as virtual sources (see acquireBuffer).
     alDistanceModel(AL_NONE);
     directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+    loopPoints_ = alIsExtensionPresent("AL_SOFT_loop_points") == AL_TRUE;
+    alListenerf(AL_GAIN, kMasterGain);
 }
 
 OpenAlDevice::~OpenAlDevice() {
     for (OpenAlVoice* voice : voices_) voice->detach();
     voices_.clear();
     if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
+    for (auto* list : {&buffers_, &loopBuffers_})
+        for (auto& [clip, buffer] : *list) alDeleteBuffers(1, &buffer.id);
     if (alcGetCurrentContext() == output_->context) alcMakeContextCurrent(nullptr);
     alcDestroyContext(output_->context);
     alcCloseDevice(output_->device);
@@ -85,46 +139,71 @@ void OpenAlDevice::releaseSource(ALuint source) {
     freeSources_.push_back(source);
 }
 
-ALuint OpenAlDevice::acquireBuffer(const std::shared_ptr<AudioClip>& clip) {
+ALuint OpenAlDevice::acquireBuffer(const std::shared_ptr<AudioClip>& clip, bool looping) {
     if (!clip) return 0;
-    if (auto it = buffers_.find(clip.get()); it != buffers_.end()) {
+    if (clip->channels != 1 && clip->channels != 2) return 0;
+    const int channels = clip->channels;
+    const std::size_t frames = clip->samples.size() / channels;
+    if (frames == 0 || clip->sampleRate <= 0) return 0;
+    const auto fade = static_cast<std::size_t>(kStartFadeSeconds * clip->sampleRate);
+    bool loudStart = false;
+    for (int c = 0; c < channels; ++c) loudStart |= std::abs(clip->samples[c]) > kSilentSample;
+    // Only a looping clip that starts loud gets the fading copy; every other use shares one.
+    looping = looping && loudStart && loopPoints_ && fade > 0 && frames > 2 * fade;
+    auto& list = looping ? loopBuffers_ : buffers_;
+    if (auto it = list.find(clip.get()); it != list.end()) {
         ++it->second.users;
         return it->second.id;
     }
-    if (clip->channels != 1 && clip->channels != 2) return 0;
-    const std::size_t frames = clip->samples.size() / clip->channels;
-    if (frames == 0 || clip->sampleRate <= 0) return 0;
+
+    std::vector<short> data(clip->samples.begin(), clip->samples.begin() + frames * channels);
+    if (looping) {
+        // The fade's stretch plays again, unfaded, after the clip's end, and the loop runs from
+        // the fade's end to there: the same clip, started a few milliseconds in.
+        data.insert(data.end(), clip->samples.begin(), clip->samples.begin() + fade * channels);
+        for (std::size_t i = 0; i < fade; ++i)
+            for (int c = 0; c < channels; ++c) {
+                short& v = data[i * channels + c];
+                v = static_cast<short>(v * static_cast<float>(i) / static_cast<float>(fade));
+            }
+    }
+    const std::size_t dataFrames = data.size() / channels;
+    // OpenAL pans a mono source to about 0.6 per speaker; sent as stereo over direct channels
+    // a clip plays at exactly the level it was mixed at, which is what the sound design wants.
+    int outChannels = channels;
+    if (channels == 1 && directChannels_) {
+        std::vector<short> doubled(2 * dataFrames);
+        for (std::size_t i = 0; i < dataFrames; ++i) doubled[2 * i] = doubled[2 * i + 1] = data[i];
+        data = std::move(doubled);
+        outChannels = 2;
+    }
+
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return 0;
-    // OpenAL pans a mono source to about 0.6 per speaker; sent as stereo over direct channels
-    // a clip plays at exactly the level it was mixed at, which is what the sound design wants.
-    std::vector<short> doubled;
-    const short* data = clip->samples.data();
-    int channels = clip->channels;
-    if (channels == 1 && directChannels_) {
-        doubled.resize(2 * frames);
-        for (std::size_t i = 0; i < frames; ++i) doubled[2 * i] = doubled[2 * i + 1] = data[i];
-        data = doubled.data();
-        channels = 2;
+    const ALenum format = outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const auto bytes = static_cast<ALsizei>(data.size() * sizeof(short));
+    alBufferData(id, format, data.data(), bytes, clip->sampleRate);
+    if (looping) {
+        const ALint points[2] = {static_cast<ALint>(fade), static_cast<ALint>(frames + fade)};
+        alBufferiv(id, AL_LOOP_POINTS_SOFT, points);
     }
-    const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    const auto bytes = static_cast<ALsizei>(frames * channels * sizeof(short));
-    alBufferData(id, format, data, bytes, clip->sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         return 0;
     }
-    buffers_[clip.get()] = Buffer{id, 1};
+    list[clip.get()] = Buffer{id, 1};
     return id;
 }
 
-void OpenAlDevice::releaseBuffer(const AudioClip* clip) {
-    auto it = buffers_.find(clip);
-    if (it == buffers_.end() || --it->second.users > 0) return;
+void OpenAlDevice::releaseBuffer(const AudioClip* clip, bool looping) {
+    // A looping voice may have got the shared buffer (a clip that starts on silence).
+    auto& list = looping && loopBuffers_.count(clip) ? loopBuffers_ : buffers_;
+    auto it = list.find(clip);
+    if (it == list.end() || --it->second.users > 0) return;
     alDeleteBuffers(1, &it->second.id);
-    buffers_.erase(it);
+    list.erase(it);
 }
 
 }  // namespace engine

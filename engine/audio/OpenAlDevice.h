@@ -16,6 +16,21 @@ class OpenAlDevice : public AudioDevice {
   public:
     // Opens the default output; nullptr when there is no device or no context to be had.
     static std::unique_ptr<OpenAlDevice> create();
+    // Mixes into memory instead of a speaker (stereo, 32-bit float, `sampleRate`), through the
+    // same master gain and limiter: what a player would hear, for tests and measurements.
+    // nullptr when OpenAL has no loopback device.
+    static std::unique_ptr<OpenAlDevice> createLoopback(int sampleRate = 44100);
+    // A loopback device's next `frames` sample frames, interleaved left and right, unclamped
+    // (1 is full scale). Empty on a device that plays to a speaker.
+    std::vector<float> render(int frames);
+
+    // The whole mix's level. The loudest song with a button's press and release started in the
+    // same frame peaks at about 1.19 at the levels the scenes set; this keeps that stack below
+    // full scale, and the output limiter catches whatever more piles up, so nothing clips.
+    static constexpr float kMasterGain = 0.8f;
+    // A clip that does not start on silence (a seamless song loop) would click on every start:
+    // it fades in over this long, and only on its first pass.
+    static constexpr float kStartFadeSeconds = 0.005f;
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
     // Voices still alive fall silent but keep their state; every source and buffer is freed.
@@ -32,12 +47,14 @@ class OpenAlDevice : public AudioDevice {
     // the last of them lets go; 0 means the clip could not be uploaded. Names are ALuint.
     unsigned acquireSource();
     void releaseSource(unsigned source);
-    unsigned acquireBuffer(const std::shared_ptr<AudioClip>& clip);
-    void releaseBuffer(const AudioClip* clip);
+    // `looping` picks the buffer a looping source plays: for a clip that starts loud, a copy
+    // that fades in once and then loops over the whole clip, seamlessly.
+    unsigned acquireBuffer(const std::shared_ptr<AudioClip>& clip, bool looping = false);
+    void releaseBuffer(const AudioClip* clip, bool looping = false);
     void forget(OpenAlVoice* voice) { voices_.erase(voice); }
 
     std::size_t sourceCount() const { return sources_.size(); }  // ever generated
-    std::size_t bufferCount() const { return buffers_.size(); }  // alive now
+    std::size_t bufferCount() const { return buffers_.size() + loopBuffers_.size(); }  // alive now
 
   private:
     struct Output;  // the ALC device and its context, whose types stay with the AL headers
@@ -50,12 +67,13 @@ class OpenAlDevice : public AudioDevice {
 
     std::unique_ptr<Output> output_;
     bool directChannels_ = false;
+    bool loopPoints_ = false;
     bool outOfSources_ = false;
     std::vector<unsigned> sources_;
     std::vector<unsigned> freeSources_;
     // Keyed by address: a clip stays alive while a voice holding it has a source, so an address
     // in use cannot be handed to a new clip.
-    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::unordered_map<const AudioClip*, Buffer> buffers_, loopBuffers_;
     std::unordered_set<OpenAlVoice*> voices_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <cmath>
+
 #include "engine/audio/OpenAlDevice.h"
 
 namespace engine {
@@ -36,6 +38,7 @@ void OpenAlVoice::play() {
     if (!state_.clip()) return;
     state_.play();
     if (!device_) return;
+    if (source_ && loopBuffer_ != state_.loop()) releaseSource();  // the other buffer fits now
     if (!source_ && !bindSource()) return;  // no source free: the silent clock plays it
     // Rewind first: playing a paused source would resume it instead of starting over.
     alSourceRewind(source_);
@@ -63,6 +66,9 @@ float OpenAlVoice::time() const {
     if (!source_) return state_.time();
     ALfloat seconds = 0;
     alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    // The looping buffer runs a few milliseconds past the clip's end before it wraps.
+    const float length = state_.clip()->length();
+    if (loopBuffer_ && length > 0 && seconds >= length) seconds = std::fmod(seconds, length);
     return seconds;
 }
 
@@ -91,7 +97,7 @@ void OpenAlVoice::detach() {
 bool OpenAlVoice::bindSource() {
     const ALuint source = device_->acquireSource();
     if (!source) return false;
-    const ALuint buffer = device_->acquireBuffer(state_.clip());
+    const ALuint buffer = device_->acquireBuffer(state_.clip(), state_.loop());
     if (!buffer) {
         device_->releaseSource(source);
         return false;
@@ -101,6 +107,7 @@ bool OpenAlVoice::bindSource() {
     alSourcef(source, AL_PITCH, state_.pitch());
     alSourcei(source, AL_LOOPING, state_.loop() ? AL_TRUE : AL_FALSE);
     source_ = source;
+    loopBuffer_ = state_.loop();
     return true;
 }
 
@@ -109,7 +116,7 @@ void OpenAlVoice::releaseSource() {
     const ALuint source = source_;
     source_ = 0;
     device_->releaseSource(source);  // detaches the buffer before it may be deleted
-    device_->releaseBuffer(state_.clip().get());
+    device_->releaseBuffer(state_.clip().get(), loopBuffer_);
 }
 
 int OpenAlVoice::sourceState() const {

@@ -39,6 +39,7 @@ class OpenAlVoice : public AudioVoice {
     OpenAlDevice* device_;
     VoiceState state_;     // the truth when there is no source; the settings to apply when there is
     unsigned source_ = 0;  // the AL source's name
+    bool loopBuffer_ = false;  // the source plays the clip's looping buffer
 };
 
 }  // namespace engine

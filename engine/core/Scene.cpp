@@ -155,6 +155,7 @@ void Scene::update(float dt) {
     t.deltaTime = dt * t.timeScale;
     t.unscaledTime += dt;
     t.time += t.deltaTime;
+    sequences_.beginFrame(t.time, frame_);
 
     runPendingStarts();
 

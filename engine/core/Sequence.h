@@ -79,8 +79,12 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Waits `seconds` of game time: it stands still while the time scale is 0.
+// Waits `seconds` of game time, counted from the time of the frame it is awaited in (the last
+// frame, between frames): it ends in the first sequence pass at or past that time plus
+// `seconds`, and stands still while the time scale is 0.
 inline detail::WaitAwaiter Wait(float seconds) { return {{WaitKind::Seconds, seconds, {}}}; }
+// Resumes in the sequence pass of the frame after the one it is awaited in, wherever in that
+// frame (a contact, a frame hook, a button handler, another sequence) it was awaited.
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
 // Resumes after this frame has been drawn.
 inline detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }

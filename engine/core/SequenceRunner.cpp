@@ -86,6 +86,11 @@ bool SequenceRunner::running(SequenceHandle handle) const {
     return false;
 }
 
+void SequenceRunner::beginFrame(double gameTime, uint64_t frame) {
+    gameTime_ = gameTime;
+    frame_ = frame;
+}
+
 void SequenceRunner::tick(double gameTime, uint64_t frame) {
     gameTime_ = gameTime;
     frame_ = frame;
@@ -97,7 +102,9 @@ void SequenceRunner::tick(double gameTime, uint64_t frame) {
         if (e.dead || e.suspendedFrame >= frame) continue;
         bool ready = false;
         switch (e.wait.kind) {
-            case WaitKind::Seconds: ready = gameTime_ >= e.resumeAt; break;
+            // A microsecond of slack: frame times summed in floats must not push a wait that
+            // ends exactly on a frame to the frame after.
+            case WaitKind::Seconds: ready = gameTime_ >= e.resumeAt - 1e-6; break;
             case WaitKind::NextFrame:
             case WaitKind::None: ready = true; break;
             case WaitKind::Until: ready = !e.wait.until || e.wait.until(); break;

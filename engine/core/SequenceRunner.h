@@ -19,6 +19,11 @@ class SequenceRunner {
     void cancelStartedBy(const void* starter);
     bool running(SequenceHandle handle) const;
 
+    // Marks the start of frame `frame` at scaled time `gameTime`, before anything of the frame
+    // runs. What a physics contact, a frame hook or a button handler starts then counts its
+    // waits from this frame: a one-frame wait ends in the next frame's pass, and a game-time
+    // wait counts from this frame's time, not the last one's.
+    void beginFrame(double gameTime, uint64_t frame);
     // Resumes what waits for game time, a frame or a predicate. `gameTime` is scaled time.
     void tick(double gameTime, uint64_t frame);
     // Resumes what waits for the end of the frame.

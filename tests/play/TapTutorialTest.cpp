@@ -69,7 +69,9 @@ TEST_P(FirstStep, FadesBothHandsAwayDarkeningAsTheyGo) {
     expectColour(shown, "untouched, the hands stay");
     step();
     EXPECT_TRUE(tutorial->hasTapped);
-    seconds(tutorial->timeToFade / 2 - 2 / 60.f);
+    // The fade starts in the step's first frame, which still shows the hands in full; the
+    // step's second frame is the fade's first frame of progress.
+    seconds(tutorial->timeToFade / 2 - 1 / 60.f);
     expectColour(half(shown), "halfway");
     seconds(tutorial->timeToFade);
     expectColour(gone, "faded");
