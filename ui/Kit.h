@@ -107,8 +107,10 @@ engine::Button& captionedButton(engine::GameObject& parent, const std::string& n
 struct ClickSounds {
     std::string pressName = "Press Sound";
     std::string releaseName = "Release Sound";
-    float pressVolume = 0.7f;
-    float releaseVolume = 0.6f;
+    // A quick click plays both almost at once, over the music: together they must stay well
+    // under the loudest song's level.
+    float pressVolume = 0.5f;
+    float releaseVolume = 0.45f;
 };
 ButtonSFX& clicks(engine::GameObject& host, const ClickSounds& sounds = {});
 // Presses and releases of `b` answer with those clicks.

@@ -24,10 +24,10 @@ class OpenAlDevice : public AudioDevice {
     // (1 is full scale). Empty on a device that plays to a speaker.
     std::vector<float> render(int frames);
 
-    // The whole mix's level. The loudest song with a button's press and release started in the
-    // same frame peaks at about 1.19 at the levels the scenes set; this keeps that stack below
-    // full scale, and the output limiter catches whatever more piles up, so nothing clips.
-    static constexpr float kMasterGain = 0.8f;
+    // The whole mix's level. Music, a quick click's press and release and a landing or two can
+    // stack to about 1.3 at the levels the scenes set; this keeps such stacks below full scale,
+    // and the output limiter catches whatever more piles up, so nothing clips.
+    static constexpr float kMasterGain = 0.7f;
     // A clip that does not start on silence (a seamless song loop) would click on every start:
     // it fades in over this long, and only on its first pass.
     static constexpr float kStartFadeSeconds = 0.005f;

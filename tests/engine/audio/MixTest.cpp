@@ -73,7 +73,7 @@ TEST(Mix, APressAndReleaseInOneFrameOverTheLoudestSongStayBelowFullScale) {
 
     const StackCase cases[] = {
         // The master gain leaves room for this stack: nothing reaches full scale.
-        {"at the levels the scenes set", 0.55f, 0.7f, 0.6f, kFullScale},
+        {"at the levels the scenes set", 0.55f, 0.5f, 0.45f, kFullScale},
         // Past the headroom the output limiter holds the mix at full scale, never over.
         {"everything at full volume", 1.f, 1.f, 1.f, 1.f},
     };
@@ -93,7 +93,7 @@ TEST(Mix, APressAndReleaseInOneFrameOverTheLoudestSongStayBelowFullScale) {
             peak = std::max(peak, peakOf(device->render(kRate / 10)));
         }
         EXPECT_LE(peak, c.ceiling);
-        EXPECT_GT(peak, 0.6f) << "loud, not silenced";
+        EXPECT_GT(peak, 0.4f) << "loud, not silenced";
     }
 }
 
