@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/EaseShow.h"
 #include "effects/PressedLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +52,7 @@ void TestModeAdClient::show(const std::string& placementId) {
     elapsed_ = 0;
     // The card covers the screen whatever the client's own object's place.
     card_->setPosition(engine::Vec3(0, 0, 0));
-    card_->setShown(true);
+    ease_->Show();
     countdownObject_->setShown(true);
     skip_->gameObject().setShown(true);
     close_->gameObject().setShown(false);
@@ -96,7 +97,7 @@ void TestModeAdClient::update() {
 void TestModeAdClient::endAd(ShowResult result) {
     if (!showing_) return;
     showing_ = false;
-    card_->setShown(false);
+    ease_->Hide();
     loadLeft_ = loadSeconds;  // the next video loads after this one
     pending_.push_back({Event::Finished, placement_, result});
 }
@@ -158,6 +159,10 @@ void TestModeAdClient::buildCard() {
 
     tick_ = &kit::sound(*card_, "ad_tick");
     done_ = &kit::sound(*card_, "ad_done");
+
+    // The card fades in and out on the real clock rather than snapping over the frozen game.
+    ease_ = &gameObject().addComponent<EaseShow>();
+    ease_->target = card_;
 }
 
 void TestModeAdClient::onDestroy() {

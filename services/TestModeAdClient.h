@@ -16,6 +16,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class EaseShow;
 
 class TestModeAdClient : public engine::Component, public AdvertisingClient {
   public:
@@ -66,6 +67,7 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
     int second_ = 0;
 
     engine::GameObject* card_ = nullptr;
+    EaseShow* ease_ = nullptr;  // shows and hides the card
     engine::GameObject* countdownObject_ = nullptr;
     engine::Text* countdown_ = nullptr;
     engine::Image* progress_ = nullptr;  // the countdown bar's fill

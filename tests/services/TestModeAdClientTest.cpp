@@ -89,6 +89,8 @@ TEST_F(TestModeAdClientTest, WatchedToTheEndReportsStartedThenFinishedOnFrames) 
     EXPECT_EQ(listener.calls,
               (std::vector<std::string>{"start rewardedVideo", "finish rewardedVideo 2"}));
     EXPECT_FALSE(client->isShowing());
+    EXPECT_TRUE(card()->shownInHierarchy()) << "it fades out rather than vanishing";
+    seconds(0.25f);
     EXPECT_FALSE(card()->shownInHierarchy());
 
     // The next video loads after this one.
@@ -106,7 +108,21 @@ TEST_F(TestModeAdClientTest, SkippedDuringTheCountdownReportsSkipped) {
     frames(1);
     EXPECT_EQ(listener.calls,
               (std::vector<std::string>{"start rewardedVideo", "finish rewardedVideo 1"}));
+    seconds(0.25f);
     EXPECT_FALSE(card()->shownInHierarchy());
+}
+
+TEST_F(TestModeAdClientTest, TheCardEasesInOverAFewFramesOnTheRealClock) {
+    initialiseAndLoad();
+    engine::time().timeScale = 0;  // the game behind it is frozen
+    client->show("rewardedVideo");
+    const engine::Image* picture = card()->findChild("Picture")->getComponent<engine::Image>();
+    frames(1);
+    const float first = picture->color.a;
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 1) << "the card snapped in";
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(picture->color.a, 1);
 }
 
 TEST_F(TestModeAdClientTest, CountdownRunsOnRealTimeWhileTheGameIsFrozen) {
