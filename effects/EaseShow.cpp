@@ -28,7 +28,10 @@ void EaseShow::start() {
 }
 
 void EaseShow::collect(engine::GameObject& o) {
-    if (auto* i = o.getComponent<engine::Image>()) faded_.push_back({&i->color, i->color.a});
+    if (auto* i = o.getComponent<engine::Image>()) {
+        faded_.push_back({&i->color, i->color.a});
+        if (i->raycastTarget) touchable_.push_back(i);
+    }
     if (auto* t = o.getComponent<engine::Text>()) faded_.push_back({&t->color, t->color.a});
     if (auto* s = o.getComponent<engine::SpriteRenderer>())
         faded_.push_back({&s->color, s->color.a});
@@ -40,13 +43,16 @@ void EaseShow::Show() {
     if (!collected_) start();
     if (!target->shownSelf()) k_ = 0;
     target->setShown(true);
+    setTouchable(true);
     dir_ = 1;
     apply();  // the frame it appears on already shows the start of the ease
 }
 
 void EaseShow::Hide() {
     if (!target) return;
+    if (!collected_) start();
     dir_ = -1;
+    setTouchable(false);
     if (k_ <= 0) target->setShown(false);
 }
 
@@ -62,6 +68,10 @@ void EaseShow::update() {
         dir_ = 0;
         target->setShown(false);
     }
+}
+
+void EaseShow::setTouchable(bool on) {
+    for (engine::Image* i : touchable_) i->raycastTarget = on;
 }
 
 void EaseShow::apply() {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 struct Color;
 }  // namespace engine
 
@@ -32,11 +33,15 @@ class EaseShow : public engine::Component {
   private:
     void collect(engine::GameObject& o);
     void apply();
+    void setTouchable(bool on);
     struct Faded {
         engine::Color* color;
         float alpha;
     };
     std::vector<Faded> faded_;
+    // The images that take touches when shown: none does while the panel fades away, so a tap
+    // meant for the game behind it is not swallowed.
+    std::vector<engine::Image*> touchable_;
     float baseX_ = 1, baseY_ = 1;
     float k_ = 0;
     int dir_ = 0;

@@ -122,6 +122,8 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11) {
+                // A held key repeats: it toggles once per press.
+                if (e.key.repeat) break;
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 followWindowSize();
@@ -132,13 +134,17 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (keyFor(e.key.keysym.sym, key)) input_.releaseKey(key);
             break;
+        // SDL also reports a finger as a mouse; the finger's own events already carry it.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 input_.pressTouch(0, pixel(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: input_.moveTouch(0, pixel(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input_.moveTouch(0, pixel(e.motion.x, e.motion.y));
+            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 input_.releaseTouch(0, pixel(e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN: input_.pressTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
@@ -146,6 +152,14 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
         case SDL_FINGERUP: input_.releaseTouch(fingerTouch(e.tfinger), fingerAt(e.tfinger)); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // Unplugged: let go of it, so the next pad plugged in is opened.
+            if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad_)) ==
+                                e.cdevice.which) {
+                SDL_GameControllerClose(gamepad_);
+                gamepad_ = nullptr;
+            }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (padFor(e.cbutton.button, key)) input_.pressKey(key);
@@ -162,9 +176,12 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
                     if (onFocus) onFocus(true);
                     break;
                 // SDL reports every change of size this way, full screen included.
+                // A minimised window reports nothing to fit to: keep the last size.
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    screen_.width = e.window.data1;
-                    screen_.height = e.window.data2;
+                    if (e.window.data1 > 0 && e.window.data2 > 0) {
+                        screen_.width = e.window.data1;
+                        screen_.height = e.window.data2;
+                    }
                     break;
                 default: break;
             }

@@ -235,8 +235,9 @@ TEST_F(Collectables, AKillerOnTheDuckEndsTheGameOnce) {
     // Another one after the end falls on the duck as well, and ends nothing again.
     engine::GameObject& late = drop(drops().killerCollectables[1], 2, duck().position().y + 2.5f);
     const float y = late.position().y;
-    seconds(0.5f);
-    ASSERT_LT(late.position().y, y - 2) << "it fell through the duck";
+    // Checked each frame: further down it splashes into the pond and is gone.
+    ASSERT_TRUE(framesUntil([&] { return late.position().y < y - 2; }, 30))
+        << "it stopped on the duck";
     EXPECT_EQ(inventory().deathCount, 1);
     ASSERT_TRUE(saveFile());
     EXPECT_EQ((*saveFile())["deathCount"], 1);

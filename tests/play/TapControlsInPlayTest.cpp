@@ -79,4 +79,18 @@ TEST_F(TapsInPlay, ThePauseButtonKeepsItsTapsAndTheResumeLabelSinksWithItsFace) 
     EXPECT_FLOAT_EQ(label.localPosition.y, rest) << "the next pause shows it pushed down";
 }
 
+// The veil fades out after Resume; while it does, it must not swallow the player's next step.
+TEST_F(TapsInPlay, AStepRightAfterResumeIsNotLostToTheFadingVeil) {
+    tap(centreOf("Pause Button"));
+    frames(30);
+    ASSERT_EQ(engine::time().timeScale, 0);
+    tap(centreOf("Resume Button"));
+    ASSERT_EQ(engine::time().timeScale, 1);
+    ASSERT_TRUE(scene().find("Resume Button")) << "the panel is still fading out";
+    const int from = control->currentPositionID;
+    tap({400, 0});
+    frames(12);
+    EXPECT_EQ(control->currentPositionID, from + 1);
+}
+
 }  // namespace

@@ -215,6 +215,23 @@ TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowsSize) {
     // Fingers scale to the new size.
     feed(fingerEvent(SDL_FINGERDOWN, 0, 0.5f, 0.5f));
     EXPECT_EQ(input_.touch(0).position, Vec2(360, 640));
+    // Minimised: there is no size to fit to, and the last one stays.
+    feed(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0));
+    EXPECT_EQ(screen_.width, 720);
+    EXPECT_EQ(screen_.height, 1280);
+}
+
+// A touch screen's tap arrives as a finger and again as SDL's mouse copy of it: one touch only.
+TEST_F(SdlPlatformTest, AFingersMouseCopyIsNotASecondTouch) {
+    feed(fingerEvent(SDL_FINGERDOWN, 0, 0.5f, 0.5f));
+    SDL_Event copy = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 250);
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    feed(copy);
+    SDL_Event moved = mouseMotion(160, 260);
+    moved.motion.which = SDL_TOUCH_MOUSEID;
+    feed(moved);
+    EXPECT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.touch(0).phase, TouchPhase::Began);
 }
 
 // F11 and a size the window manager set without telling: the screen takes the window's size, so
@@ -239,6 +256,15 @@ TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowIntoAndOutOfFullScreen) {
         }
         EXPECT_EQ((std::vector<int>{screen_.width, screen_.height}), windowSize());
     }
+
+    // Held down, the key repeats: still one toggle per press.
+    feed(keyEvent(SDL_KEYDOWN, SDLK_F11));
+    feed(keyEvent(SDL_KEYDOWN, SDLK_F11, true));
+    feed(keyEvent(SDL_KEYDOWN, SDLK_F11, true));
+    feed(keyEvent(SDL_KEYUP, SDLK_F11));
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    feed(keyEvent(SDL_KEYDOWN, SDLK_F11));
+    feed(keyEvent(SDL_KEYUP, SDLK_F11));
 
     SDL_SetWindowSize(window, 400, 1100);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // no size event reaches the platform
