@@ -1,5 +1,6 @@
 #include "play/GameIntro.h"
 
+#include "data/InventoryObject.h"
 #include "effects/EaseShow.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +24,10 @@ engine::Sequence GameIntro::Intro() {
     if (hardMusic) hardMusic->setVolume(0);
     if (fade) fade->setTrigger("Is Reappearing");
     co_await engine::Wait(timeBeforeGameStarts);
-    if (readyText) readyText->text = "Go!";
+    if (readyText) {
+        if (inventory) goText.applyTo(readyText, inventory->language);
+        else readyText->text = goText.text.english;
+    }
     if (readyMotion) readyMotion->setTrigger("Go");
     else if (ready) ready->setShown(false);
     if (whistle) whistle->play();

@@ -1,6 +1,9 @@
 #pragma once
 // The play scene's opening (fade in, ready sign, whistle) and the pause with its buttons.
+#include <string>
+
 #include "engine/core/Component.h"
+#include "menu/Language.h"
 
 namespace engine {
 class Animator;
@@ -12,6 +15,7 @@ class EaseShow;
 class ballSpawner;
 class CollectableSpawnerNew;
 class gameOver;
+class InventoryObject;
 
 class GameIntro : public engine::Component {
   public:
@@ -19,7 +23,11 @@ class GameIntro : public engine::Component {
     CollectableSpawnerNew* collectableSpawn = nullptr;
     engine::Animator* fade = nullptr;
     engine::GameObject* ready = nullptr;
-    engine::Text* readyText = nullptr;        // says "Go!" as the game starts
+    engine::Text* readyText = nullptr;  // says goText as the game starts
+    // The start word in the four languages, picked by the record's language (a sign with no
+    // record wired says the English).
+    language::LocalizedText goText{{"Go!"}};
+    InventoryObject* inventory = nullptr;
     engine::Animator* readyMotion = nullptr;  // "Go": a punch, then it eases away and hides
     engine::AudioSource* whistle = nullptr;
     engine::AudioSource* music = nullptr;

@@ -37,11 +37,8 @@ void GameOverUI::start() {
     showWallet();
 
     if (expMultText && inventory) {
-        const std::string& language = inventory->language;
-        if (language == "English") expMultText->face = engFont;
-        else if (language == "French") expMultText->face = freFont;
-        else if (language == "Japanese") expMultText->face = japFont;
-        else if (language == "Chinese") expMultText->face = chiFont;
+        const language::Variants<engine::FontFace> faces{engFont, freFont, japFont, chiFont};
+        language::apply(faces, inventory->language, expMultText->face);
     }
 
     if (gameOverBackground) {
@@ -66,11 +63,12 @@ void GameOverUI::start() {
 
 void GameOverUI::GameOver() {
     if (adManager && adManager->text && inventory) {
-        const std::string& language = inventory->language;
-        if (language == "English") adManager->text->text = adManager->engDefaultMessage;
-        else if (language == "French") adManager->text->text = adManager->freDefaultMessage;
-        else if (language == "Japanese") adManager->text->text = adManager->japDefaultMessage;
-        else if (language == "Chinese") adManager->text->text = adManager->chiDefaultMessage;
+        // The message and the face that has its glyphs, as the offer's label has.
+        const language::LocalizedText message{
+            {adManager->engDefaultMessage, adManager->freDefaultMessage,
+             adManager->japDefaultMessage, adManager->chiDefaultMessage},
+            {engFont, freFont, japFont, chiFont}};
+        message.applyTo(adManager->text, inventory->language);
     }
     if (expButtonSpriteStateSwitcher) expButtonSpriteStateSwitcher->OriginalState();
     takesTouches(expButton, true);
@@ -110,7 +108,7 @@ engine::Sequence GameOverUI::ShowGameOverUI() {
     if (backgroundAnimator) backgroundAnimator->setTrigger("Fade In");
     co_await engine::Wait(timeBeforeScoreAppears);
 
-    setText(gameOverTextObject, gameOverText);
+    if (inventory) gameOverText.applyTo(gameOverTextObject, inventory->language);
     show(counters, true);
     const int32_t finalScore = score ? score->score : 0;
     startSequence(IncreaseScoreCounter(finalScore));

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
+#include "menu/Language.h"
 
 namespace engine {
 class Animator;
@@ -39,7 +40,7 @@ class GameOverUI : public engine::Component {
     engine::Text* bestText = nullptr;
     engine::GameObject* totalGemsObject = nullptr;
     engine::Text* gameOverTextObject = nullptr;  // the title
-    std::string gameOverText;
+    language::LocalizedText gameOverText;        // the title, by the record's language
     LevelSystemScript* levelSystemScript = nullptr;
     engine::AudioSource* counterBlip = nullptr;
     float timeBeforeButtonsAppear = 0.5f;

@@ -16,6 +16,11 @@ void play(engine::AudioSource* s) {
 void setText(engine::Text* t, const std::string& value) {
     if (t) t->text = value;
 }
+// The variant of the player's language; a language none of the four leaves the label as it is.
+void setText(engine::Text* t, const language::LocalizedText& value,
+             const InventoryObject& inventory) {
+    value.applyTo(t, inventory.language);
+}
 }  // namespace
 
 const PlayerLevelObject* LevelSystemScript::row(int32_t index) const {
@@ -48,10 +53,11 @@ void LevelSystemScript::start() {
     followBar();
     if (isMaxLevel) {
         setText(levelText, "");
-        setText(level, maxLevelText);
+        setText(level, maxLevelText, *inventory);
         setText(expText, engine::numberText(inventory->lifetimeExperiencePoints));
     } else {
         setText(levelText, engine::numberText(inventory->playerLevel));
+        setText(level, levelWordText, *inventory);
         if (const PlayerLevelObject* r = row(currentLevel))
             setText(expText, engine::numberText(inventory->currentExperiencePoints) + "/" +
                                  engine::numberText(r->expRequiredForNextLevel));
@@ -134,10 +140,10 @@ void LevelSystemScript::LevelUp() {
     currentLevel = inventory->playerLevel - 1;
     setText(levelText, engine::numberText(inventory->playerLevel));
     play(levelUpSFX);
-    setText(gameOverText, rewardText);
+    setText(gameOverText, rewardText, *inventory);
     if (lastRow(currentLevel)) {
         isMaxLevel = true;
         setText(levelText, "");
-        setText(level, maxLevelText);
+        setText(level, maxLevelText, *inventory);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "menu/Language.h"
 #include "progression/PlayerLevelObject.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ class LevelSystemScript : public engine::Component {
     InventoryObject* inventory = nullptr;
     UpdateWallet* updateWallet = nullptr;
     engine::Color multipliedColor;  // colour of plusExpText for a doubled count
-    std::string rewardText;         // put into the game-over title at a level-up
+    // Put into the game-over title at a level-up, in the record's language.
+    language::LocalizedText rewardText;
     engine::AudioSource* expBlip = nullptr;
     engine::AudioSource* levelUpSFX = nullptr;  // its clip's length is also a wait
     std::vector<PlayerLevelObject> levels;      // row k belongs to level k + 1
@@ -30,7 +32,10 @@ class LevelSystemScript : public engine::Component {
     float levelUpSecondsToWait = 0.5f;
     engine::GameObject* expBar = nullptr;  // moving part, authored at its full position
     engine::Text* levelText = nullptr;
-    engine::Text* level = nullptr;  // the word before the number; maxLevelText at the top
+    // The word before the number: levelWordText, and maxLevelText at the top. It is written
+    // here at scene start, as the label is hidden until the game ends.
+    engine::Text* level = nullptr;
+    language::LocalizedText levelWordText;
     engine::Text* expText = nullptr;
     engine::Text* gameOverText = nullptr;
     engine::GameObject* plusExpTextObject = nullptr;  // follows the bar
@@ -38,7 +43,7 @@ class LevelSystemScript : public engine::Component {
     // How far inside either end of the bar (in the bar's own units) the label's centre stays
     // while it follows the bar, so a wide label never hangs past an end.
     float plusExpTextInset = 0;
-    std::string maxLevelText;
+    language::LocalizedText maxLevelText;
     // The next count is doubled (a rewarded advertisement was watched to the end).
     bool isMultiplied = false;
     // The last count has finished; the game-over screen waits on it and clears it.

@@ -52,7 +52,8 @@ void sinkWithFace(GameObject& label, GameObject& button, float k) {
 // A wide button of the sprite family with a centred white label; presses and releases click.
 engine::Button& wideButton(Scene& s, GameObject& parent, const std::string& name, Vec3 at,
                            const std::string& family, float width, const std::string& label,
-                           Color edge, ButtonSFX& sfx) {
+                           const kit::Translations& words, InventoryObject& inventory, Color edge,
+                           ButtonSFX& sfx) {
     GameObject& o = object(s, name, &parent, at);
     const float k = width / 560.f;
     engine::Button& b = kit::button(o, family, {width, 180 * k});
@@ -60,6 +61,7 @@ engine::Button& wideButton(Scene& s, GameObject& parent, const std::string& name
     // The label sits on the face, which is 12 px above the button's centre line.
     engine::Text& t = kit::caption(b, name + " Label", label, {0, 6 * k}, 70 * k,
                                    {width - 40, 130 * k}, TextStyle().shadowed(edge));
+    kit::localized(t, inventory, words);
     sinkWithFace(t.gameObject(), o, k);
     return b;
 }
@@ -161,7 +163,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     GameObject& banner = object(s, "Banner", &panel, {0, kBannerY});
     kit::image(banner, "banner", {760, 200});
     GameObject& title = object(s, "Title", &banner, {0, 14});
-    kit::text(title, "Game Over", 86, {540, 110}, TextStyle().shadowed(palette::titleRed, {0, -7}));
+    engine::Text& titleText = kit::text(title, "Game Over", 86, {540, 110},
+                                        TextStyle().shadowed(palette::titleRed, {0, -7}));
+    kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
     title.addComponent<TextPunch>().amount = 0.2f;
     animateBackground(veil, panel, banner);
 
@@ -177,6 +181,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     kit::panel(bestRow, "Trophy", "icon_trophy", {84, 84}, {-322, 4});
     GameObject& bestWord = object(s, "Best Text", &bestRow, {-175, 0});
     engine::Text& bestText = kit::text(bestWord, "Best", 58, {200, 90}, kInk.aligned(kLeft));
+    kit::localized(bestText, inventory, {"Record", "ベスト", "最高分"});
     GameObject& highScore = object(s, "High Score Text", &bestRow, {-8, 0});
     kit::text(highScore, "0", 66, {220, 90}, kInk.aligned(kLeft));
     highScore.addComponent<TextPunch>().amount = 0.1f;
@@ -230,14 +235,15 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     offerButton.onClick.push_back([&ui] { ui.PlayExpMultAdvert(); });
     engine::Text& offerText = kit::caption(offerButton, "EXP Button Label", "x2 EXP", {0, 5}, 64,
                                            {380, 100}, TextStyle().shadowed(palette::orange));
+    kit::localized(offerText, inventory, {"EXP x2", "経験値2倍", "经验翻倍"});
     sinkWithFace(offerText.gameObject(), offer, 0.75f);
 
     // --- buttons, under the panel
     GameObject& buttons = object(s, "Buttons", &panel, {0, -770});
-    wideButton(s, buttons, "Menu Button", {-238, 0}, "btn_blue", 440, "Menu", palette::blue,
-               clicks);
+    wideButton(s, buttons, "Menu Button", {-238, 0}, "btn_blue", 440, "Menu",
+               {"Menu", "メニュー", "菜单"}, inventory, palette::blue, clicks);
     wideButton(s, buttons, "Play Again Button", {238, 0}, "btn_green", 440, "Play Again",
-               palette::green, clicks);
+               {"Rejouer", "もう一度", "再玩一次"}, inventory, palette::green, clicks);
     if (auto* ender = gameHandler.getComponent<gameOver>()) {
         auto* again = buttons.findChild("Play Again Button")->getComponent<engine::Button>();
         auto* menu = buttons.findChild("Menu Button")->getComponent<engine::Button>();
@@ -266,7 +272,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.inventory = &inventory;
     levels.updateWallet = &wallet;
     levels.multipliedColor = palette::doubled;
-    levels.rewardText = "Level Up!";
+    levels.rewardText.text = {"Level Up!", "Niveau +1 !", "レベルアップ！", "升级！"};
     levels.expBlip = &expBlip;
     levels.levelUpSFX = &levelUp;
     levels.levels = defaultLevelTable();
@@ -282,7 +288,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.plusExpTextObject = &plus;
     levels.plusExpText = &plusText;
     levels.plusExpTextInset = 95;  // half of a "+9999": the label never hangs past the bar
-    levels.maxLevelText = "Max Level";
+    levels.levelWordText.text = {"Level", "Niveau", "レベル", "等级"};
+    levels.maxLevelText.text = {"Max Level", "Niveau max", "最大レベル", "满级"};
 
     // --- the screen
     ui.gameOverObject = &gameHandler;
@@ -298,7 +305,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     ui.bestText = &bestText;
     ui.totalGemsObject = &gems;
     ui.gameOverTextObject = title.getComponent<engine::Text>();
-    ui.gameOverText = "Game Over";
+    ui.gameOverText.text = {"Game Over", "Fin de partie", "ゲームオーバー", "游戏结束"};
     ui.levelSystemScript = &levels;
     ui.counterBlip = &counterBlip;
     ui.counterTimer = 0.05f;  // a count of 100 one by one still ends in five seconds

@@ -64,11 +64,13 @@ engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, cons
 }
 
 engine::Button& wideButton(Scene& s, GameObject& parent, const char* name, const char* family,
-                           engine::Vec3 at, const std::string& label) {
+                           engine::Vec3 at, const std::string& label,
+                           const kit::Translations& words, InventoryObject& inventory) {
     GameObject& o = kit::object(s, name, &parent, at);
     auto& b = kit::button(o, family, {560, 180});
     engine::Text& caption = kit::caption(b, "Label", label, {0, 8}, 76, {520, 140},
                                          kit::TextStyle().shadowed(palette::blackAt(0.25f)));
+    kit::localized(caption, inventory, words);
     // The label rides down with the pressed face, as on the game-over buttons.
     auto& sink = caption.gameObject().addComponent<PressedLabel>();
     sink.face = o.getComponent<engine::Image>();
@@ -165,6 +167,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::image(ready, "ready_sign", {600, 260});
     GameObject& readyLabel = kit::object(s, "Ready Text", &ready, {0, 40});
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
+    kit::localized(readyText, *refs.inventory, {"Prêt ?", "よーい", "准备好？"});
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
     pop.addClip(Clip{"Pop",
@@ -202,9 +205,11 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::image(veil, "pause_overlay", {1300, 2200}, true);
     GameObject& pausedPanel =
         kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
-    kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused", 120, {700, 160},
-              kit::style::inkOnCream);
-    auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume");
+    auto& pausedText = kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused",
+                                 120, {700, 160}, kit::style::inkOnCream);
+    kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
+    auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume",
+                              {"Reprendre", "再開", "继续"}, *refs.inventory);
     resume.gameObject().setParent(&pausedPanel, false);
     resume.gameObject().localPosition = {0, -90, 0};
     pauseEase.pop = &pausedPanel;
@@ -273,6 +278,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     intro.ready = &ready;
     intro.readyText = &readyText;
     intro.readyMotion = &pop;
+    intro.goText.text = {"Go!", "Partez !", "ドン！", "开始！"};
+    intro.inventory = refs.inventory;
     intro.whistle =
         &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);
     intro.music = refs.music;

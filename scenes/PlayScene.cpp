@@ -14,6 +14,7 @@
 #include "effects/cameraResolution.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "menu/LoadedLanguage.h"
 #include "menu/SoundController.h"
 #include "play/CollectableSpawnerNew.h"
 #include "play/DuckExtras.h"
@@ -127,6 +128,7 @@ void buildPlayScene(Scene& s) {
 
     GameObject& saveData = kit::object(s, "Save Data");
     refs.saveData = &saveData.addComponent<SaveDataObject>().useRunAssets();
+    saveData.addComponent<LoadedLanguage>();
     GameObject& services = kit::object(s, "Services");
     services.addComponent<ServicesManager>();
     services.addComponent<PlayGamesServices>();
@@ -335,6 +337,7 @@ void buildPlayScene(Scene& s) {
 
     // The record is loaded first, then the row is built before anything reads it.
     s.setOrder<SaveDataObject>(-200);
+    s.setOrder<LoadedLanguage>(-190);
     s.setOrder<locationSpawner>(-100);
     s.setOrder<SoundController>(-50);
 }

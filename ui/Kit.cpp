@@ -3,6 +3,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Sprite.h"
 #include "menu/ButtonSFX.h"
+#include "menu/TextLanguage.h"
 
 namespace kit {
 
@@ -127,6 +128,17 @@ engine::Animator& alphaFader(engine::GameObject& o, const std::string& out, cons
     a.addTrigger(out, out);
     a.addTrigger(in, in);
     return a;
+}
+
+TextLanguage& localized(engine::Text& label, InventoryObject& inventory, const Translations& t) {
+    auto& l = label.gameObject().addComponent<TextLanguage>();
+    l.inventory = &inventory;
+    l.english = label.text;
+    l.englishFont = label.face;
+    l.french = t.french;
+    l.japanese = t.japanese;
+    l.chinese = t.chinese;
+    return l;
 }
 
 }  // namespace kit

@@ -12,6 +12,8 @@
 #include "ui/Palette.h"
 
 class ButtonSFX;
+class InventoryObject;
+class TextLanguage;
 
 namespace kit {
 
@@ -117,6 +119,15 @@ ButtonSFX& clicks(engine::GameObject& host, const ClickSounds& sounds = {});
 void wireClicks(engine::Button& b, ButtonSFX& sfx);
 // The button's own clicks, as every in-game button has.
 void buttonSounds(engine::Button& b);
+
+// The words a player reads in the other three languages; the English is the label's own text.
+struct Translations {
+    std::string french, japanese, chinese;
+};
+// Makes `label` speak the player's language (from its creation on): a TextLanguage with the
+// label's text as the English, the Latin face for English and French, and each CJK language
+// in a face that has its glyphs.
+TextLanguage& localized(engine::Text& label, InventoryObject& inventory, const Translations& t);
 
 // Alpha clips on an object's picture or text: `out` fades it away, `in` brings it back.
 engine::Animator& alphaFader(engine::GameObject& o, const std::string& out, const std::string& in,

@@ -62,7 +62,7 @@ class LevelSystem : public progtest::ProgressionTest {
             levels->inventory = &inventory;
             levels->updateWallet = wallet;
             levels->multipliedColor = kDoubled;
-            levels->rewardText = "Level Up!";
+            levels->rewardText.text.english = "Level Up!";
             levels->expBlip = blip;
             levels->levelUpSFX = fanfare;
             levels->levels = {{1, 5, 1, 10}, {2, 8, 1, 20}, {3, 10, 3, 0}, {4, 12, 1, 7}};
@@ -74,7 +74,8 @@ class LevelSystem : public progtest::ProgressionTest {
             levels->gameOverText = title;
             levels->plusExpTextObject = plus;
             levels->plusExpText = plusText;
-            levels->maxLevelText = "Max Level";
+            levels->maxLevelText.text.english = "Max Level";
+            levels->levelWordText.text.english = "Level";
         });
     }
     void finishCount() {
