@@ -15,6 +15,7 @@ bool LocalizedText::applyTo(engine::Text* label, const std::string& id) const {
     if (!label || !t) return false;
     label->text = *t;
     label->face = *font.pick(id);
+    if (const float size = *fontSize.pick(id); size > 0) label->fontSize = size;
     return true;
 }
 

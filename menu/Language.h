@@ -50,9 +50,12 @@ struct LocalizedText {
     Variants<std::string> text;
     Variants<engine::FontFace> font{engine::FontFace::Latin, engine::FontFace::Latin,
                                     engine::FontFace::Japanese, engine::FontFace::Chinese};
+    // A smaller size for words that run longer than the box drawn for the English; 0 keeps
+    // the label's size.
+    Variants<float> fontSize;
 
-    // The picked language's text, then its font, on `label`; for a language none of the four
-    // the label keeps what it has (false).
+    // The picked language's text, then its font (and size, when set), on `label`; for a language
+    // none of the four the label keeps what it has (false).
     bool applyTo(engine::Text* label, const std::string& id) const;
 };
 

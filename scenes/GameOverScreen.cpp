@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
 #include "menu/ButtonSFX.h"
+#include "menu/TextLanguage.h"
 #include "play/gameOver.h"
 #include "progression/ExpBarFill.h"
 #include "progression/GameOverUI.h"
@@ -165,7 +166,13 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     GameObject& title = object(s, "Title", &banner, {0, 14});
     engine::Text& titleText = kit::text(title, "Game Over", 86, {540, 110},
                                         TextStyle().shadowed(palette::titleRed, {0, -7}));
-    kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
+    // The longer titles take a smaller size to stay on the ribbon, and the CJK faces' taller
+    // lines one that stays inside the box.
+    TextLanguage& titleWords =
+        kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
+    titleWords.frenchFontSize = 72;
+    titleWords.japaneseFontSize = 68;
+    titleWords.chineseFontSize = 72;
     title.addComponent<TextPunch>().amount = 0.2f;
     animateBackground(veil, panel, banner);
 
@@ -181,7 +188,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     kit::panel(bestRow, "Trophy", "icon_trophy", {84, 84}, {-322, 4});
     GameObject& bestWord = object(s, "Best Text", &bestRow, {-175, 0});
     engine::Text& bestText = kit::text(bestWord, "Best", 58, {200, 90}, kInk.aligned(kLeft));
-    kit::localized(bestText, inventory, {"Record", "ベスト", "最高分"});
+    // The word must end before the best score starts, about 130 px on, as "Best" does.
+    kit::localized(bestText, inventory, {"Record", "最高", "最高"}).frenchFontSize = 36;
     GameObject& highScore = object(s, "High Score Text", &bestRow, {-8, 0});
     kit::text(highScore, "0", 66, {220, 90}, kInk.aligned(kLeft));
     highScore.addComponent<TextPunch>().amount = 0.1f;
@@ -218,9 +226,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
     engine::Text& adText =
-        kit::text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 96},
+        kit::text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 116},
                   palette::inkSoft);
-    adText.wrap = true;
+    adText.wrap = true;  // tall enough for two lines in the CJK faces, which run taller
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
     engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});
     auto& offerLook = offer.addComponent<ButtonSpriteStateSwitcher>();
@@ -289,6 +297,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.plusExpText = &plusText;
     levels.plusExpTextInset = 95;  // half of a "+9999": the label never hangs past the bar
     levels.levelWordText.text = {"Level", "Niveau", "レベル", "等级"};
+    // It must end before the level number, about 150 px on, as "Level" does.
+    levels.levelWordText.fontSize = {0, 41, 48, 0};
     levels.maxLevelText.text = {"Max Level", "Niveau max", "最大レベル", "满级"};
 
     // --- the screen

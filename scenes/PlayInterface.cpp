@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "menu/SoundController.h"
+#include "menu/TextLanguage.h"
 #include "play/DuckTapControl.h"
 #include "play/GameIntro.h"
 #include "play/HitFeedback.h"
@@ -167,7 +168,10 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::image(ready, "ready_sign", {600, 260});
     GameObject& readyLabel = kit::object(s, "Ready Text", &ready, {0, 40});
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
-    kit::localized(readyText, *refs.inventory, {"Prêt ?", "よーい", "准备好？"});
+    // The CJK faces' lines are taller: a smaller size keeps them inside the sign's box.
+    TextLanguage& readyWords =
+        kit::localized(readyText, *refs.inventory, {"Prêt ?", "よーい", "准备好？"});
+    readyWords.japaneseFontSize = readyWords.chineseFontSize = 100;
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
     pop.addClip(Clip{"Pop",
@@ -207,7 +211,9 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
     auto& pausedText = kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused",
                                  120, {700, 160}, kit::style::inkOnCream);
-    kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
+    TextLanguage& pausedWords =
+        kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
+    pausedWords.japaneseFontSize = pausedWords.chineseFontSize = 108;
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume",
                               {"Reprendre", "再開", "继续"}, *refs.inventory);
     resume.gameObject().setParent(&pausedPanel, false);
@@ -240,13 +246,12 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.engAdErrorMessage = "No video is available right now. Try again later.";
     ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
     ad.engAdFinishedMessage = "Thanks for watching! Your next game's experience is doubled.";
-    ad.freDefaultMessage =
-        "Regarde une courte vidéo pour doubler l'expérience de ta prochaine partie !";
+    ad.freDefaultMessage = "Regarde une vidéo pour doubler l'EXP de ta prochaine partie !";
     ad.freAdErrorMessage = "Aucune vidéo n'est disponible pour le moment. Réessaie plus tard.";
     ad.freAdSkippedMessage = "Vidéo passée : pas de bonus cette fois.";
     ad.freAdFinishedMessage =
         "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
-    ad.japDefaultMessage = "短い動画を見て、次のゲームの経験値を2倍にしよう！";
+    ad.japDefaultMessage = "動画を見て次のゲームの経験値を2倍に！";
     ad.japAdErrorMessage = "今は動画を再生できません。あとでもう一度お試しください。";
     ad.japAdSkippedMessage = "動画をスキップしたので、今回はボーナスなし。";
     ad.japAdFinishedMessage = "見てくれてありがとう！次のゲームの経験値が2倍になります。";
