@@ -2,20 +2,18 @@
 // frame, the words its components write follow it, and every localized text fits its box.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/TextLayout.h"
 #include "menu/Language.h"
 #include "menu/TextLanguage.h"
 #include "progression/GameOverUI.h"
 #include "progression/LevelSystemScript.h"
 #include "services/AdManager.h"
 #include "tests/play/InPlay.h"
+#include "tests/support/LocalizedFit.h"
 
 namespace {
 
@@ -94,38 +92,12 @@ using FitInPlay = LanguageInPlay;
 
 TEST_P(FitInPlay, EveryLocalizedTextFitsItsBox) {
     const std::string lang = GetParam();
-    auto renderer = engine::Renderer::offscreen(8, 8);
-    struct Shown {
-        std::string where, text;
-        engine::FontFace face;
-        float size;
-        const engine::Text* label;
-    };
-    // What a label's own TextLanguage gives it in the language (hidden labels have not
-    // applied it yet); the size is the label's own where none is set.
-    auto variant = [&](const TextLanguage& l) {
-        const language::Variants<Shown> v{{"", l.english, l.englishFont, l.englishFontSize},
-                                          {"", l.french, l.frenchFont, l.frenchFontSize},
-                                          {"", l.japanese, l.japaneseFont, l.japaneseFontSize},
-                                          {"", l.chinese, l.chineseFont, l.chineseFontSize}};
-        Shown s = *v.pick(lang);
-        s.where = l.gameObject().name;
-        s.label = l.gameObject().getComponent<engine::Text>();
-        if (s.size <= 0) s.size = s.label->fontSize;
-        return s;
-    };
-    std::vector<Shown> all;
-    for (TextLanguage* l : scene().findComponents<TextLanguage>(true)) all.push_back(variant(*l));
+    std::vector<fit::Shown> all = fit::localizedLabels(scene(), lang);
     ASSERT_FALSE(all.empty());
     // The words components write into labels that already carry the language's size.
     auto written = [&](const char* where, const language::LocalizedText& w, engine::Text* on) {
         ASSERT_NE(on, nullptr) << where;
-        float size = *w.fontSize.pick(lang);
-        if (size <= 0) {
-            const auto* own = on->gameObject().getComponent<TextLanguage>();
-            size = own ? variant(*own).size : on->fontSize;
-        }
-        all.push_back({where, *w.text.pick(lang), *w.font.pick(lang), size, on});
+        all.push_back(fit::written(where, w, on, lang));
     };
     auto* ui = scene().findComponent<GameOverUI>(true);
     auto* levels = scene().findComponent<LevelSystemScript>(true);
@@ -152,23 +124,7 @@ TEST_P(FitInPlay, EveryLocalizedTextFitsItsBox) {
             {{ads->engAdFinishedMessage, ads->freAdFinishedMessage, ads->japAdFinishedMessage,
               ads->chiAdFinishedMessage}},
             ads->text);
-
-    for (const Shown& s : all) {
-        SCOPED_TRACE(s.where + ": " + s.text);
-        const engine::Text& label = *s.label;
-        auto measure = [&](const std::string& line) {
-            return renderer->measureText(line, s.face, s.size).x;
-        };
-        const auto lines = engine::breakLines(s.text, label.wrap ? label.size.x : 0, measure);
-        float widest = 0;
-        std::string joined;
-        for (const std::string& line : lines) {
-            widest = std::max(widest, measure(line));
-            joined += (joined.empty() ? "" : "\n") + line;
-        }
-        EXPECT_LE(widest, label.size.x);
-        EXPECT_LE(renderer->measureText(joined, s.face, s.size).y, label.size.y);
-    }
+    fit::expectFits(all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInPlay,
