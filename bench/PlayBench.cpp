@@ -5,21 +5,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/AppFolders.h"
-#include "app/Autoplay.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "bench/BenchGame.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
-#include "scenes/Scenes.h"
 
-namespace {
 std::atomic<long> g_allocations{0};
-}  // namespace
 
 void* operator new(size_t n) {
     ++g_allocations;
@@ -30,39 +20,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
-struct Game {
-    engine::RuntimeScope run;  // first: the whole game ends with it
-    Autoplay bot{1.0f};
-    Game() {
-        run.runtime().folders = puddlePanicFolders();
-        engine::setLogSink([](std::string_view) {});
-        engine::setDataDirOverride("/tmp/pp-bench-data");
-        engine::random::seed(7);
-        registerScenes();
-        engine::scenes().load("PP_Panic");
-        engine::scenes().applyPending();
-    }
-    engine::Scene& scene() { return *engine::scenes().current(); }
-    long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
-    void frame() {
-        bot.act(scene(), engine::input());
-        const long before = g_allocations.load();
-        scene().update(1.f / 60.f);
-        scene().endFrame();
-        gameAllocations += g_allocations.load() - before;
-        engine::input().nextFrame();
-        engine::scenes().applyPending();
-    }
-    // Plays until the field holds what the benchmark wants (or gives up).
-    bool playUntil(auto done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-};
-
 int score(engine::Scene& s) {
     auto* h = s.findWithLabel("Game Handler");
     return h ? h->getComponent<scoreHandler>()->score : 0;

@@ -1,0 +1,50 @@
+#pragma once
+// A whole game run for the benchmarks: a fresh runtime with the game's scenes, the bot, and
+// the frame loop the program runs (without drawing), counting the game's own allocations.
+#include <atomic>
+
+#include "app/AppFolders.h"
+#include "app/Autoplay.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "scenes/Scenes.h"
+
+// Heap allocations so far (operator new is replaced in PlayBench.cpp).
+extern std::atomic<long> g_allocations;
+
+struct Game {
+    engine::RuntimeScope run;  // first: the whole game ends with it
+    Autoplay bot{1.0f};
+    explicit Game(const char* firstScene = "PP_Panic") {
+        run.runtime().folders = puddlePanicFolders();
+        engine::setLogSink([](std::string_view) {});
+        engine::setDataDirOverride("/tmp/pp-bench-data");
+        engine::random::seed(7);
+        registerScenes();
+        engine::scenes().load(firstScene);
+        engine::scenes().applyPending();
+    }
+    engine::Scene& scene() { return *engine::scenes().current(); }
+    long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
+    void frame() {
+        bot.act(scene(), engine::input());
+        const long before = g_allocations.load();
+        scene().update(1.f / 60.f);
+        scene().endFrame();
+        gameAllocations += g_allocations.load() - before;
+        engine::input().nextFrame();
+        engine::scenes().applyPending();
+    }
+    // Plays until the field holds what the benchmark wants (or gives up).
+    bool playUntil(auto done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+};
