@@ -11,6 +11,7 @@
 
 #include "data/AssetRegistry.h"
 #include "data/InventoryObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -202,6 +203,25 @@ TEST_F(Splash, TheReturningPlayersTimeline) {
         last = s.loading;
     }
     EXPECT_GT(last, 0.9f) << "all but shown when the menu takes over";
+}
+
+// The logo lands with its chime and thump while the overlay lifts, silent when the player has
+// muted the effects.
+TEST_F(Splash, TheLogosSoundsFollowTheEffectsSetting) {
+    for (bool muted : {false, true}) {
+        SCOPED_TRACE(muted ? "effects muted" : "effects on");
+        data::assets().inventory().sfxMute = muted;
+        saveAs("English");
+        data::assets().inventory().sfxMute = !muted;  // the file decides, not the memory
+        start();
+        while (inSplash() && overlay().color.a > 0) step();
+        for (const char* name : {"Rise Sound", "Stamp Sound"}) {
+            const auto* sound = object(name).getComponent<engine::AudioSource>();
+            EXPECT_EQ(sound->playCount(), 1) << name;
+            if (muted) EXPECT_EQ(sound->volume(), 0) << name;
+            else EXPECT_GT(sound->volume(), 0.3f) << name;
+        }
+    }
 }
 
 // The choice lands in the file on disk, and the scene's own labels take it at once; a label
