@@ -15,8 +15,9 @@
 namespace {
 constexpr int kTouch = 200;  // apart from the mouse and the input script
 
-// Buttons the bot presses when it finds them shown, in this order.
-const char* const kButtons[] = {"Close", "Play Again Button", "Resume Button"};
+// Buttons the bot presses when it finds them shown, in this order. On a first start the splash
+// asks for a language: the bot takes English and then waits for the scene that follows.
+const char* const kButtons[] = {"English Button", "Close", "Play Again Button", "Resume Button"};
 }  // namespace
 
 Autoplay::Autoplay(float skill) : skill_(engine::clamp01(skill)) {}
@@ -37,11 +38,14 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         auto* img = b ? b->getComponent<engine::Image>() : nullptr;
         auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
         if (!img || !btn || !btn->interactable) continue;
+        // Only what a finger could press: nothing (a fade, a veil) catches the touch above it.
+        const engine::Rect r = img->screenRect();
+        const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        if (engine::UiEvents::hit(scene, centre) != img) continue;
         // A person reads the screen for a moment before pressing on.
         if (++buttonWait_ < 90) return;
         buttonWait_ = 0;
-        const engine::Rect r = img->screenRect();
-        tap(input, {r.x + r.w / 2, r.y + r.h / 2});
+        tap(input, centre);
         return;
     }
     buttonWait_ = 0;

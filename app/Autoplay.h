@@ -1,7 +1,8 @@
 #pragma once
 // A bot that plays like a decent, fallible person, through the same controls: it looks at where
 // the balls are heading and where collectables fall, steps the duck out of the way toward gems,
-// and presses "Play Again" when the game-over buttons show.
+// presses "Play Again" when the game-over buttons show, and picks English on the first-run
+// language page.
 #include <optional>
 
 #include "engine/core/Math.h"

@@ -8,4 +8,5 @@ class Scene;
 
 void registerScenes();
 std::string firstSceneName();
-void buildPlayScene(engine::Scene& scene);  // "PP_Panic"
+void buildPlayScene(engine::Scene& scene);    // "PP_Panic"
+void buildSplashScene(engine::Scene& scene);  // "PP_Splash", the first scene
