@@ -32,8 +32,10 @@ void GameObject::setShown(bool shown) {
 }
 
 void GameObject::onHierarchyShown() {
-    for (auto& c : components_)
+    for (auto& c : components_) {
         if (!c->awoken_) scene_->awaken(c.get());
+        else if (!c->started_) scene_->queueStart(c.get());
+    }
     for (GameObject* child : children_)
         if (child->shown_) child->onHierarchyShown();
 }

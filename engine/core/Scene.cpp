@@ -110,6 +110,12 @@ void Scene::awaken(Component* c) {
     pendingStart_.push_back(c);
 }
 
+void Scene::queueStart(Component* c) {
+    if (c->started_ || c->removed_) return;
+    if (std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+        pendingStart_.push_back(c);
+}
+
 void Scene::flushAwake(bool sorted) {
     while (!pendingAwake_.empty()) {
         std::vector<Component*> batch;
@@ -130,6 +136,8 @@ void Scene::runPendingStarts() {
                          [](Component* a, Component* b) { return a->order_ < b->order_; });
         for (Component* c : batch) {
             if (c->started_ || c->removed_) continue;
+            // Hidden since it woke (another component hid it first): it starts when shown.
+            if (!c->owner_->shownInHierarchy()) continue;
             c->started_ = true;
             c->start();
         }

@@ -102,6 +102,7 @@ class Scene {
     friend class Component;
     void registerComponent(Component* c);
     void awaken(Component* c);
+    void queueStart(Component* c);  // a woken component shown again before it started
     void flushAwake(bool sorted);
     void runPendingStarts();
     void destroyMarked();

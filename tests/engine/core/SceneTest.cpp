@@ -59,6 +59,33 @@ TEST(Scene, HiddenObjectWakesAndStartsWhenFirstShown) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"h.awake", "h.start", "h.update"}));
 }
 
+// A menu's intro hides the menu's navigator in its own creation hook: the navigator has woken,
+// and its scene-start step waits until the intro shows it again.
+struct Hider : engine::Component {
+    GameObject* target = nullptr;
+    void awake() override { target->setShown(false); }
+};
+
+TEST(Scene, ObjectHiddenAfterWakingStartsWhenShownAgain) {
+    g_log.clear();
+    Scene s("T");
+    GameObject* menu = nullptr;
+    s.begin([&](Scene& sc) {
+        menu = &sc.createObject("m");
+        menu->addComponent<Probe>("m");
+        sc.createObject("intro").addComponent<Hider>().target = menu;
+    });
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"m.awake"}));
+    menu->setShown(true);
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"m.awake", "m.start", "m.update"}));
+    menu->setShown(false);
+    menu->setShown(true);
+    frame(s);
+    EXPECT_EQ(g_log.size(), 4u) << "starts once";
+}
+
 TEST(Scene, ObjectMadeMidFrameWakesAtOnceAndStartsBeforeTheNextFrame) {
     g_log.clear();
     Scene s("T");
