@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
+#include "app/QuitSignal.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -89,6 +90,8 @@ int runGame(const Options& o) {
     bool running = true;
     int exitCode = 0;
     for (long frame = 0; running; ++frame) {
+        // A quit signal ends the run here, between two whole frames.
+        if (quitSignalled()) break;
         engine::Scene& scene = *engine::scenes().current();
         float dt = kHeadlessFrame;
         if (window) {
