@@ -85,18 +85,22 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             events_.push_back({frame + n, Kind::Release, {c[2], c[3]}, {}, {}});
         } else if (verb == "key") {
             static const std::pair<const char*, engine::Key> names[] = {
-                {"left", engine::Key::Left},   {"right", engine::Key::Right},
-                {"up", engine::Key::Up},       {"down", engine::Key::Down},
-                {"escape", engine::Key::Escape}, {"space", engine::Key::Space},
-                {"enter", engine::Key::Enter}, {"tab", engine::Key::Tab},
-                {"shift-tab", engine::Key::ShiftTab}, {"back", engine::Key::Back}};
+                {"left", engine::Key::Left},
+                {"right", engine::Key::Right},
+                {"up", engine::Key::Up},
+                {"down", engine::Key::Down},
+                {"escape", engine::Key::Escape},
+                {"space", engine::Key::Space},
+                {"enter", engine::Key::Enter},
+                {"tab", engine::Key::Tab},
+                {"shift-tab", engine::Key::ShiftTab},
+                {"back", engine::Key::Back}};
             std::string known;
             for (const auto& [n, key] : names) known += std::string(known.empty() ? "" : ", ") + n;
             if (w.size() != 3) return fail("key needs one of " + known);
             const auto* hit = std::find_if(std::begin(names), std::end(names),
                                            [&](const auto& n) { return w[2] == n.first; });
-            if (hit == std::end(names))
-                return fail("unknown key '" + w[2] + "' (" + known + ")");
+            if (hit == std::end(names)) return fail("unknown key '" + w[2] + "' (" + known + ")");
             const engine::Key k = hit->second;
             events_.push_back({frame, Kind::Key, {}, {}, k});
         } else {

@@ -16,7 +16,7 @@ namespace {
 struct Candidate {
     Button* button;
     Vec2 centre;  // screen pixels
-    float height;
+    Vec2 size;
 };
 
 Vec2 centreOf(const Image& img) {
@@ -35,23 +35,24 @@ std::vector<Candidate> reachable(Scene& scene) {
         if (!img->active() || !img->raycastTarget) continue;
         const Vec2 c = centreOf(*img);
         if (!view.contains(c) || UiEvents::hit(scene, c) != img) continue;
-        out.push_back({b, c, img->screenRect().h});
+        const Rect r = img->screenRect();
+        out.push_back({b, c, {r.w, r.h}});
     }
     return out;
 }
 
 // Rows first (centres closer than half a button's height share a row), then left to right.
 void readingOrder(std::vector<Candidate>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.centre.y < b.centre.y; });
+    std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+        return a.centre.y < b.centre.y;
+    });
     std::vector<Candidate> out;
     for (size_t i = 0; i < list.size();) {
         size_t j = i + 1;
-        while (j < list.size() && list[j].centre.y - list[i].centre.y < list[i].height / 2) ++j;
-        std::stable_sort(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
-                         [](const Candidate& a, const Candidate& b) {
-                             return a.centre.x < b.centre.x;
-                         });
+        while (j < list.size() && list[j].centre.y - list[i].centre.y < list[i].size.y / 2) ++j;
+        std::stable_sort(
+            list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
+            [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
         i = j;
     }
 }
@@ -70,16 +71,19 @@ bool stillThere(Scene& scene, const Button* b) {
 
 // The nearest candidate in the direction `d` (screen pixels, y down): distance along the way
 // counts once, distance across it twice, so a button straight ahead wins over a nearer one off
-// to the side. -1 when nothing lies that way.
+// to the side. A button less than half the focused one's size that way is beside it, not
+// beyond (a row a little out of line stays a row). -1 when nothing lies that way.
 int toward(const std::vector<Candidate>& list, int from, Vec2 d) {
     int best = -1;
     float bestScore = std::numeric_limits<float>::infinity();
     const Vec2 p = list[static_cast<size_t>(from)].centre;
+    const Vec2 size = list[static_cast<size_t>(from)].size;
+    const float beside = std::abs(d.x) * size.x / 2 + std::abs(d.y) * size.y / 2;
     for (size_t i = 0; i < list.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
         const Vec2 v{list[i].centre.x - p.x, list[i].centre.y - p.y};
         const float along = v.x * d.x + v.y * d.y;
-        if (along < 1) continue;
+        if (along < beside) continue;
         const float across = std::abs(v.x * d.y - v.y * d.x);
         const float score = along + 2 * across;
         if (score < bestScore) {
@@ -119,8 +123,9 @@ Vec2 directionOf(Key k) {
 void fillRounded(Renderer& r, Rect box, float radius, Color c) {
     radius = std::max(0.f, std::min({radius, box.w / 2, box.h / 2}));
     const int rows = static_cast<int>(std::ceil(radius));
-    r.fillRect({box.x, box.y + static_cast<float>(rows), box.w, box.h - 2.f * static_cast<float>(rows)},
-               c);
+    r.fillRect(
+        {box.x, box.y + static_cast<float>(rows), box.w, box.h - 2.f * static_cast<float>(rows)},
+        c);
     for (int i = 0; i < rows; ++i) {
         const float dy = radius - static_cast<float>(i) - 0.5f;
         const float inset = radius - std::sqrt(std::max(0.f, radius * radius - dy * dy));
@@ -194,8 +199,8 @@ void FocusNavigator::navigate(Scene& scene) {
             break;
         }
 
-    const bool move = std::any_of(std::begin(kMoves), std::end(kMoves),
-                                  [&](Key k) { return in.keyDown(k); });
+    const bool move =
+        std::any_of(std::begin(kMoves), std::end(kMoves), [&](Key k) { return in.keyDown(k); });
     const bool activate = in.keyDown(Key::Enter) || in.keyDown(Key::Space);
     const bool back = in.keyDown(Key::Back) || in.keyDown(Key::Escape);
     if (!move && !activate && !back && !st.shown && !st.pressing) return;
@@ -211,7 +216,8 @@ void FocusNavigator::navigate(Scene& scene) {
     if (st.pressing) {
         const bool reachableNow = indexOf(list, st.pressing) >= 0;
         if (!reachableNow) release(st, scene, false);
-        else if (scene.frame() > st.pressFrame && !in.keyHeld(st.pressKey)) release(st, scene, true);
+        else if (scene.frame() > st.pressFrame && !in.keyHeld(st.pressKey))
+            release(st, scene, true);
     }
 
     int at = st.shown ? indexOf(list, st.focused) : -1;
@@ -219,8 +225,9 @@ void FocusNavigator::navigate(Scene& scene) {
         // The focused button went away (hidden, covered, disabled): the nearest one takes over.
         at = nearest(list, st.at);
         if (at < 0) hide(st, scene);
-        else setFocused(st, scene, list[static_cast<size_t>(at)].button,
-                        list[static_cast<size_t>(at)].centre);
+        else
+            setFocused(st, scene, list[static_cast<size_t>(at)].button,
+                       list[static_cast<size_t>(at)].centre);
     } else if (at >= 0) {
         st.at = list[static_cast<size_t>(at)].centre;
     }
@@ -233,7 +240,6 @@ void FocusNavigator::navigate(Scene& scene) {
     if (list.empty() || (!move && !activate)) return;
 
     // From here on the keys are the focus's, not the game's.
-    for (Key k : kMoves) in.consumeKey(k);
     const bool wasShown = at >= 0;
     if (!wasShown) {
         // The first key shows the focus where it was last, or on the first button.
@@ -251,14 +257,13 @@ void FocusNavigator::navigate(Scene& scene) {
                     break;
                 }
     }
+    const Key pressWith = in.keyDown(Key::Enter) ? Key::Enter : Key::Space;
+    for (Key k : kMoves) in.consumeKey(k);
+    in.consumeKey(Key::Enter);
+    in.consumeKey(Key::Space);
     setFocused(st, scene, list[static_cast<size_t>(at)].button,
                list[static_cast<size_t>(at)].centre);
-    if (activate) {
-        const Key k = in.keyDown(Key::Enter) ? Key::Enter : Key::Space;
-        in.consumeKey(Key::Enter);
-        in.consumeKey(Key::Space);
-        if (wasShown && !st.pressing) press(st, *st.focused, k, scene.frame());
-    }
+    if (activate && wasShown && !st.pressing) press(st, *st.focused, pressWith, scene.frame());
 }
 
 void FocusNavigator::drawRing(Renderer& r, const Button& b, const Image& img) {

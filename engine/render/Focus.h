@@ -26,7 +26,7 @@ struct FocusState {
     uint64_t frame = 0;
     Button* focused = nullptr;  // shown or not: the first key brings it back if it still can be
     bool shown = false;
-    Vec2 at;                    // the focused button's centre when last seen, screen pixels
+    Vec2 at;                     // the focused button's centre when last seen, screen pixels
     Button* pressing = nullptr;  // held down by `pressKey`; clicks once that key is up
     Key pressKey = Key::Enter;
     uint64_t pressFrame = 0;

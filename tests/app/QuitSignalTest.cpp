@@ -22,8 +22,9 @@ namespace {
 
 // Starts the game headless with the bot in the play scene, saving into `dir`.
 pid_t startGame(const std::string& dir, int seed, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {PP_BINARY, "--headless", "--scene", "PP_Panic", "--autoplay",
-                                     "--seed", std::to_string(seed), "--data-dir", dir};
+    std::vector<std::string> args = {
+        PP_BINARY, "--headless",         "--scene",    "PP_Panic", "--autoplay",
+        "--seed",  std::to_string(seed), "--data-dir", dir};
     args.insert(args.end(), extra.begin(), extra.end());
     const pid_t pid = fork();
     if (pid == 0) {

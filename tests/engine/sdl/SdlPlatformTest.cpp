@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Escape, Key::Space, Key::Up,
+constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Escape, Key::Space,    Key::Up,
                             Key::Down, Key::Enter, Key::Tab,    Key::ShiftTab, Key::Back};
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode code, bool repeat = false, Uint16 mod = 0) {
@@ -100,10 +100,10 @@ TEST_F(SdlPlatformTest, KeysStepAndPauseAndRepeatsAreNotNewPresses) {
         SDL_Keycode code;
         Key key;
     } cases[] = {
-        {SDLK_LEFT, Key::Left},    {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},
-        {SDLK_d, Key::Right},      {SDLK_ESCAPE, Key::Escape}, {SDLK_p, Key::Escape},
-        {SDLK_SPACE, Key::Space},  {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
-        {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab},
+        {SDLK_LEFT, Key::Left},      {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},        {SDLK_ESCAPE, Key::Escape},  {SDLK_p, Key::Escape},
+        {SDLK_SPACE, Key::Space},    {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},
+        {SDLK_RETURN, Key::Enter},   {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab},
         {SDLK_BACKSPACE, Key::Back},
     };
     for (const auto& c : cases) {
