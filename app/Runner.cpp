@@ -17,12 +17,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Focus.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
+#include "ui/Palette.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.f / 60.f;
@@ -41,6 +43,9 @@ int runGame(const Options& o) {
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
+    // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
+    engine::FocusNavigator::ringEdge = palette::ink;
+    engine::FocusNavigator::ringBand = palette::sparkleYellow;
 
     const std::string first = o.scene.empty() ? firstSceneName() : o.scene;
     if (!engine::scenes().has(first)) {

@@ -275,11 +275,10 @@ void FocusNavigator::drawRing(Renderer& r, const Button& b, const Image& img) {
     // A slow breath on the real clock, so it still moves over a paused game.
     const float breath =
         0.5f + 0.5f * std::sin(static_cast<float>(time().unscaledTime) * 2 * 3.14159265f / 1.2f);
-    const float band = (9 + 5 * breath) * k, edge = 6 * k;
+    const float band = (10 + 6 * breath) * k, edge = 6 * k;
+    // Both layers whole: the band covers the edge's inside, and the button covers the band's.
     fillRounded(r, grown(face, band + edge), corner + band + edge, ringEdge);
-    Color light = ringBand;
-    light.a *= 0.8f + 0.2f * breath;
-    fillRounded(r, grown(face, band), corner + band, light);
+    fillRounded(r, grown(face, band), corner + band, ringBand);
 }
 
 }  // namespace engine
