@@ -7,6 +7,7 @@
 // its own image the topmost touch-hit one at its centre, so nothing under a panel, a veil or a
 // fade is ever focused. A touch hides the focus. Keys it uses are taken from the frame's
 // input, so the game never reads them too.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
