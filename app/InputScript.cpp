@@ -84,13 +84,24 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             }
             events_.push_back({frame + n, Kind::Release, {c[2], c[3]}, {}, {}});
         } else if (verb == "key") {
-            if (w.size() != 3) return fail("key needs one of left, right, escape, space");
-            engine::Key k;
-            if (w[2] == "left") k = engine::Key::Left;
-            else if (w[2] == "right") k = engine::Key::Right;
-            else if (w[2] == "escape") k = engine::Key::Escape;
-            else if (w[2] == "space") k = engine::Key::Space;
-            else return fail("unknown key '" + w[2] + "' (left, right, escape, space)");
+            static const std::pair<const char*, engine::Key> names[] = {
+                {"left", engine::Key::Left},
+                {"right", engine::Key::Right},
+                {"up", engine::Key::Up},
+                {"down", engine::Key::Down},
+                {"escape", engine::Key::Escape},
+                {"space", engine::Key::Space},
+                {"enter", engine::Key::Enter},
+                {"tab", engine::Key::Tab},
+                {"shift-tab", engine::Key::ShiftTab},
+                {"back", engine::Key::Back}};
+            std::string known;
+            for (const auto& [n, key] : names) known += std::string(known.empty() ? "" : ", ") + n;
+            if (w.size() != 3) return fail("key needs one of " + known);
+            const auto* hit = std::find_if(std::begin(names), std::end(names),
+                                           [&](const auto& n) { return w[2] == n.first; });
+            if (hit == std::end(names)) return fail("unknown key '" + w[2] + "' (" + known + ")");
+            const engine::Key k = hit->second;
             events_.push_back({frame, Kind::Key, {}, {}, k});
         } else {
             return fail("unknown event '" + verb + "'");

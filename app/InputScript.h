@@ -1,7 +1,7 @@
 #pragma once
 // A timed script of player input for automation: one event per line, '#' starts a comment.
 //   FRAME tap X Y | press X Y | release X Y | tap-object NAME | drag X1 Y1 X2 Y2 N
-//   FRAME key left|right|escape|space
+//   FRAME key left|right|up|down|escape|space|enter|tab|shift-tab|back
 #include <string>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
+#include "app/QuitSignal.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -17,12 +18,14 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Focus.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
+#include "ui/Palette.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.f / 60.f;
@@ -41,6 +44,9 @@ int runGame(const Options& o) {
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
+    // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
+    engine::FocusNavigator::ringEdge = palette::ink;
+    engine::FocusNavigator::ringBand = palette::sparkleYellow;
 
     const std::string first = o.scene.empty() ? firstSceneName() : o.scene;
     if (!engine::scenes().has(first)) {
@@ -92,6 +98,8 @@ int runGame(const Options& o) {
     bool running = true;
     int exitCode = 0;
     for (long frame = 0; running; ++frame) {
+        // A quit signal ends the run here, between two whole frames.
+        if (quitSignalled()) break;
         engine::Scene& scene = *engine::scenes().current();
         float dt = kHeadlessFrame;
         if (window) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "app/QuitSignal.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         std::printf("puddle-panic %s\n", PP_VERSION);
         return 0;
     }
+    installQuitSignals();
     return runGame(options);
 }

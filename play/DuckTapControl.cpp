@@ -33,6 +33,8 @@ engine::Sequence DuckTapControl::Setup() {
 }
 
 void DuckTapControl::update() {
+    // A frozen game (paused, or under the advert) takes no steps: the arrows are the panel's.
+    if (engine::time().timeScale == 0) return;
     const engine::Input& in = engine::input();
     if (in.keyDown(engine::Key::Right)) MoveRight();
     if (in.keyDown(engine::Key::Left)) MoveLeft();

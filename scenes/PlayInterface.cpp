@@ -149,6 +149,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         auto& zoneImage = kit::image(zone, "tap_zone", {540, kTop - kBottom}, true);
         zoneImage.color.a = 0.0f;  // invisible: the whole half is the control
         auto& b = zone.addComponent<engine::Button>();
+        b.focusable = false;  // the arrows step the duck themselves
         DuckTapControl* control = refs.duckControl;
         b.onPress.push_back(
             [control, right] { right ? control->MoveRight() : control->MoveLeft(); });
@@ -203,6 +204,8 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     GameObject& pauseObj = kit::object(s, "Pause", &pauseCanvas);
     auto& pause = pauseObj.addComponent<PauseGame>();
     auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
+    // Escape pauses; the focus stays off the playing field so the arrows keep stepping the duck.
+    pauseButton.focusable = false;
     GameObject& veil = kit::object(s, "Pause Background", &pauseCanvas);
     auto& pauseEase = pauseObj.addComponent<EaseShow>();
     pauseEase.target = &veil;

@@ -9,7 +9,11 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
-enum class Key { Left, Right, Escape, Space, Up, Down, Enter };
+// Left/Right (A/D, the d-pad, the shoulders) step the duck and move the interface's focus, as
+// Up/Down do; Escape (P, a gamepad's Start) pauses the game and, like Back (Backspace, pad B),
+// leaves a menu's panel; Enter and Space (pad A) press the focused button; Tab and ShiftTab
+// step the focus in reading order.
+enum class Key { Left, Right, Escape, Space, Up, Down, Enter, Tab, ShiftTab, Back };
 
 struct Touch {
     int id = 0;
@@ -26,6 +30,9 @@ class Input {
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key k) const { return down_.count(k) != 0; }  // went down this frame
     bool keyHeld(Key k) const { return held_.count(k) != 0; }
+    // Takes the key's press of this frame away from everyone who reads after: the interface's
+    // focus uses it, so the game never sees it too.
+    void consumeKey(Key k) { down_.erase(k); }
     bool multiTouchEnabled = true;
 
     // --- fed by the backends, between frames

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Focus.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -73,7 +74,8 @@ void Button::refreshLook() {
     if (!img) return;
     const Sprite* s = normal_;
     if (!interactable && spriteSet_.disabled) s = spriteSet_.disabled;
-    else if (interactable && held_ && spriteSet_.pressed) s = spriteSet_.pressed;
+    else if (interactable && held() && spriteSet_.pressed) s = spriteSet_.pressed;
+    else if (interactable && focused_ && spriteSet_.highlighted) s = spriteSet_.highlighted;
     if (s) img->sprite = s;
 }
 
@@ -127,6 +129,8 @@ bool stillThere(Scene& scene, Button* b) {
     return false;
 }
 }  // namespace
+
+std::vector<GameObject*> UiEvents::drawOrder(Scene& scene) { return canvasObjects(scene); }
 
 Image* UiEvents::hit(Scene& scene, Vec2 p) {
     std::vector<GameObject*> objects = canvasObjects(scene);
@@ -232,7 +236,11 @@ void drawScene(Scene& scene, Renderer& r) {
     const float k = Canvas::scale();
     const Rect canvasArea = Canvas::screenRect();
     r.setClip(&canvasArea);
+    Button* focus = FocusNavigator::focused(scene);
     for (GameObject* o : canvasObjects(scene)) {
+        if (focus && o == &focus->gameObject())
+            if (auto* img = o->getComponent<Image>(); img && img->active())
+                FocusNavigator::drawRing(r, *focus, *img);
         for (auto& comp : o->components()) {
             if (!comp->enabled) continue;
             if (auto* img = dynamic_cast<Image*>(comp.get())) {

@@ -71,6 +71,12 @@ class Text : public Component {
 class Button : public Component {
   public:
     bool interactable = true;
+    // Reached by the keyboard and gamepad focus (see engine/render/Focus.h). Off for controls
+    // whose keys the game reads itself, so one key never does two things.
+    bool focusable = true;
+    // The rounding of the face's corners in reference pixels, for the focus ring; below zero,
+    // a square button is round and a wider one has corners of about a third of its height.
+    float cornerRadius = -1;
     struct SpriteSet {
         const Sprite* highlighted = nullptr;
         const Sprite* pressed = nullptr;
@@ -83,7 +89,8 @@ class Button : public Component {
     void setNormalSprite(const Sprite* s) { normal_ = s; }
 
     std::vector<std::function<void()>> onClick, onPress, onRelease;
-    bool held() const { return held_; }
+    bool held() const { return held_ || keyHeld_; }
+    bool focused() const { return focused_; }
     // Automation and the bot press through this, as a finger would.
     void click();
 
@@ -92,10 +99,13 @@ class Button : public Component {
 
   private:
     friend class UiEvents;
+    friend class FocusNavigator;
     void refreshLook();
     SpriteSet spriteSet_;
     const Sprite* normal_ = nullptr;
-    bool held_ = false;
+    bool held_ = false;     // by the finger
+    bool keyHeld_ = false;  // by Enter, Space or pad A on the focus
+    bool focused_ = false;
 };
 
 // Routes the frame's first touch to the interface; call once a frame before the frame hooks.
@@ -104,6 +114,8 @@ class UiEvents {
     static void dispatch(class Scene& scene);
     // The topmost shown touch-hit image at a screen point, or null.
     static Image* hit(Scene& scene, Vec2 screenPoint);
+    // The shown objects of every enabled canvas, in drawing order (the last is on top).
+    static std::vector<GameObject*> drawOrder(Scene& scene);
 
   private:
     // The button the current run's finger went down on (defined by the runtime).

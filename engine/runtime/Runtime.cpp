@@ -1,12 +1,19 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Focus.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
 
-Runtime::Runtime() { scenes.beforeFrameHooks = UiEvents::dispatch; }
+Runtime::Runtime() {
+    // Touches first: a finger going down this frame hides the focus before the keys move it.
+    scenes.beforeFrameHooks = [](Scene& scene) {
+        UiEvents::dispatch(scene);
+        FocusNavigator::navigate(scene);
+    };
+}
 
 Runtime::~Runtime() {
     Runtime* previous = install(this);
@@ -83,5 +90,6 @@ void setAudioDevice(std::unique_ptr<AudioDevice> device) {
 }
 FontLibrary& fonts() { return Runtime::current().fonts(); }
 Button*& UiEvents::pressed() { return Runtime::current().pressedButton; }
+FocusState& FocusNavigator::state() { return Runtime::current().focus; }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Focus.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 
@@ -58,8 +59,9 @@ class Runtime {
     Screen screen;
     SpriteLibrary sprites;
     SoundLibrary sounds;
-    SceneManager scenes;              // starts every scene with the interface's touch dispatch
+    SceneManager scenes;              // starts every scene with the touch dispatch and focus
     Button* pressedButton = nullptr;  // the button the finger went down on, if any
+    FocusState focus;                 // the keyboard and gamepad focus over the buttons
 
     AudioDevice& audioDevice();  // the silent backend unless the app set one
     void setAudioDevice(std::unique_ptr<AudioDevice> device);

@@ -18,6 +18,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std:
         error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
+    // The app ends on SIGINT and SIGTERM itself, at a frame boundary; SDL's own handlers would
+    // turn them into a quit event and swallow the second one.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -78,8 +81,8 @@ bool SdlPlatform::newFrame() {
 }
 
 namespace {
-bool keyFor(SDL_Keycode code, Key& key) {
-    switch (code) {
+bool keyFor(const SDL_Keysym& sym, Key& key) {
+    switch (sym.sym) {
         case SDLK_LEFT:
         case SDLK_a: key = Key::Left; return true;
         case SDLK_RIGHT:
@@ -89,7 +92,10 @@ bool keyFor(SDL_Keycode code, Key& key) {
         case SDLK_SPACE: key = Key::Space; return true;
         case SDLK_UP: key = Key::Up; return true;
         case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_RETURN: key = Key::Enter; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_TAB: key = (sym.mod & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab; return true;
+        case SDLK_BACKSPACE: key = Key::Back; return true;
         default: return false;
     }
 }
@@ -100,8 +106,11 @@ bool padFor(Uint8 button, Key& key) {
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = Key::Left; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
         case SDL_CONTROLLER_BUTTON_START: key = Key::Escape; return true;
         case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
+        case SDL_CONTROLLER_BUTTON_B: key = Key::Back; return true;
         default: return false;
     }
 }
@@ -127,12 +136,18 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 followWindowSize();
-            } else if (!e.key.repeat && keyFor(e.key.keysym.sym, key)) {
+            } else if (!e.key.repeat && keyFor(e.key.keysym, key)) {
                 input_.pressKey(key);
             }
             break;
         case SDL_KEYUP:
-            if (keyFor(e.key.keysym.sym, key)) input_.releaseKey(key);
+            if (e.key.keysym.sym == SDLK_TAB) {
+                // Shift may have been let go first: Tab's release ends either step.
+                input_.releaseKey(Key::Tab);
+                input_.releaseKey(Key::ShiftTab);
+            } else if (keyFor(e.key.keysym, key)) {
+                input_.releaseKey(key);
+            }
             break;
         // SDL also reports a finger as a mouse; the finger's own events already carry it.
         case SDL_MOUSEBUTTONDOWN:

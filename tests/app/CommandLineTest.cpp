@@ -6,6 +6,8 @@
 
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 
 namespace {
 bool parse(std::vector<const char*> args, Options& o, std::string& error) {
@@ -59,7 +61,9 @@ TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
         {"# fine\n10 tap 1 2\nx tap 1 2\n", "s.txt:3: 'x' is not a frame number"},
         {"5 tap 10\n", "s.txt:1: tap needs X Y in screen pixels"},
         {"5 drag 0 0 9 9 0\n", "s.txt:1: drag needs a frame count N of at least 1"},
-        {"5 key up\n", "s.txt:1: unknown key 'up' (left, right, escape, space)"},
+        {"5 key jump\n",
+         "s.txt:1: unknown key 'jump' (left, right, up, down, escape, space, "
+         "enter, tab, shift-tab, back)"},
         {"\n\n5 jump\n", "s.txt:3: unknown event 'jump'"},
         {"7\n", "s.txt:1: missing event after the frame number"},
     };
@@ -76,4 +80,31 @@ TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
                  "4 drag 0 0 100 0 5\n9 key escape\n",
                  "s.txt", error))
         << error;
+}
+
+// Every key name of the script presses its key on its frame, and only then.
+TEST(InputScript, KeyNamesPressTheirKeysOnTheirFrame) {
+    const std::pair<const char*, engine::Key> cases[] = {{"left", engine::Key::Left},
+                                                         {"right", engine::Key::Right},
+                                                         {"up", engine::Key::Up},
+                                                         {"down", engine::Key::Down},
+                                                         {"escape", engine::Key::Escape},
+                                                         {"space", engine::Key::Space},
+                                                         {"enter", engine::Key::Enter},
+                                                         {"tab", engine::Key::Tab},
+                                                         {"shift-tab", engine::Key::ShiftTab},
+                                                         {"back", engine::Key::Back}};
+    for (const auto& [name, key] : cases) {
+        SCOPED_TRACE(name);
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(std::string("2 key ") + name + "\n", "s.txt", error)) << error;
+        engine::Scene scene("script");
+        engine::Input in;
+        for (long frame = 0; frame < 4; ++frame) {
+            script.apply(frame, scene, in);
+            EXPECT_EQ(in.keyDown(key), frame == 2) << "frame " << frame;
+            in.nextFrame();
+        }
+    }
 }

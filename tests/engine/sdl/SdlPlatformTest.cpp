@@ -15,13 +15,14 @@
 namespace engine {
 namespace {
 
-constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Escape, Key::Space,
-                            Key::Up,   Key::Down,  Key::Enter};
+constexpr Key kAllKeys[] = {Key::Left, Key::Right, Key::Escape, Key::Space,    Key::Up,
+                            Key::Down, Key::Enter, Key::Tab,    Key::ShiftTab, Key::Back};
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode code, bool repeat = false) {
+SDL_Event keyEvent(Uint32 type, SDL_Keycode code, bool repeat = false, Uint16 mod = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -99,10 +100,11 @@ TEST_F(SdlPlatformTest, KeysStepAndPauseAndRepeatsAreNotNewPresses) {
         SDL_Keycode code;
         Key key;
     } cases[] = {
-        {SDLK_LEFT, Key::Left},    {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},
-        {SDLK_d, Key::Right},      {SDLK_ESCAPE, Key::Escape}, {SDLK_p, Key::Escape},
-        {SDLK_SPACE, Key::Space},  {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
-        {SDLK_RETURN, Key::Enter},
+        {SDLK_LEFT, Key::Left},      {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},        {SDLK_ESCAPE, Key::Escape},  {SDLK_p, Key::Escape},
+        {SDLK_SPACE, Key::Space},    {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},
+        {SDLK_RETURN, Key::Enter},   {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab},
+        {SDLK_BACKSPACE, Key::Back},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.code));
@@ -122,12 +124,26 @@ TEST_F(SdlPlatformTest, KeysStepAndPauseAndRepeatsAreNotNewPresses) {
 }
 
 TEST_F(SdlPlatformTest, OtherKeysAndTheFullScreenKeyReachNoGameKey) {
-    for (SDL_Keycode code : {SDLK_x, SDLK_TAB, SDLK_F11}) {
+    for (SDL_Keycode code : {SDLK_x, SDLK_F11}) {
         SCOPED_TRACE(SDL_GetKeyName(code));
         feed(keyEvent(SDL_KEYDOWN, code));
         EXPECT_TRUE(held(input_).empty());
         feed(keyEvent(SDL_KEYUP, code));
     }
+}
+
+// Shift turns Tab into a step back; letting go of Shift first still ends the press.
+TEST_F(SdlPlatformTest, ShiftTabStepsBackAndEndsWhicheverShiftIsLetGoFirst) {
+    feed(keyEvent(SDL_KEYDOWN, SDLK_TAB, false, KMOD_LSHIFT));
+    EXPECT_TRUE(input_.keyDown(Key::ShiftTab));
+    EXPECT_EQ(held(input_), std::vector<Key>{Key::ShiftTab});
+    feed(keyEvent(SDL_KEYUP, SDLK_TAB));  // shift already up
+    EXPECT_TRUE(held(input_).empty());
+    input_.nextFrame();
+    feed(keyEvent(SDL_KEYDOWN, SDLK_TAB));
+    EXPECT_EQ(held(input_), std::vector<Key>{Key::Tab});
+    feed(keyEvent(SDL_KEYUP, SDLK_TAB, false, KMOD_RSHIFT));  // shift pressed meanwhile
+    EXPECT_TRUE(held(input_).empty());
 }
 
 TEST_F(SdlPlatformTest, GamepadDpadShouldersAndStartPressKeys) {
@@ -141,8 +157,10 @@ TEST_F(SdlPlatformTest, GamepadDpadShouldersAndStartPressKeys) {
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {Key::Right}},
         {SDL_CONTROLLER_BUTTON_START, {Key::Escape}},
         {SDL_CONTROLLER_BUTTON_A, {Key::Enter}},
-        {SDL_CONTROLLER_BUTTON_B, {}},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, {}},
+        {SDL_CONTROLLER_BUTTON_B, {Key::Back}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down}},
+        {SDL_CONTROLLER_BUTTON_X, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));

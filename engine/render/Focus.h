@@ -1,0 +1,59 @@
+#pragma once
+// The keyboard and gamepad focus over the interface's buttons. Each frame, after the touch
+// dispatch, it looks at the keys: arrows move a visible focus to the nearest button that way,
+// Tab and ShiftTab step through the buttons in reading order, Enter, Space (and pad A) press
+// the focused button as a finger would, and Back or Escape press the shown "Back Button".
+// Only a button a finger could press right now is reached: shown, interactable, focusable, and
+// its own image the topmost touch-hit one at its centre, so nothing under a panel, a veil or a
+// fade is ever focused. A touch hides the focus. Keys it uses are taken from the frame's
+// input, so the game never reads them too.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Button;
+class Image;
+class Renderer;
+class Scene;
+
+// What the focus remembers between frames (kept by the runtime). The pointers are only
+// compared with live buttons, never followed, until found among them again.
+struct FocusState {
+    const Scene* scene = nullptr;
+    uint64_t frame = 0;
+    Button* focused = nullptr;  // shown or not: the first key brings it back if it still can be
+    bool shown = false;
+    Vec2 at;                     // the focused button's centre when last seen, screen pixels
+    Button* pressing = nullptr;  // held down by `pressKey`; clicks once that key is up
+    Key pressKey = Key::Enter;
+    uint64_t pressFrame = 0;
+};
+
+class FocusNavigator {
+  public:
+    // Once a frame, after UiEvents::dispatch and before the frame hooks.
+    static void navigate(Scene& scene);
+    // The buttons the focus can reach now, in reading order (top to bottom, left to right).
+    static std::vector<Button*> candidates(Scene& scene);
+    // The button showing the focus, or null.
+    static Button* focused(Scene& scene);
+    // The ring around a focused button's image, drawn just before the image itself: an ink
+    // edge and a white band that breathe on the real clock.
+    static void drawRing(Renderer& renderer, const Button& button, const Image& image);
+    // The ring's colours; the game sets its own ink and light.
+    static inline Color ringEdge = Color::black();
+    static inline Color ringBand = Color::white();
+
+  private:
+    static FocusState& state();  // defined by the runtime
+    static void setFocused(FocusState& st, Scene& scene, Button* b, Vec2 at);
+    static void hide(FocusState& st, Scene& scene);
+    static void press(FocusState& st, Button& b, Key k, uint64_t frame);
+    static void release(FocusState& st, Scene& scene, bool click);
+};
+
+}  // namespace engine
