@@ -1,0 +1,4 @@
+#include "menu/IntroScript.h"
+
+void IntroScript::awake() {}
+void IntroScript::start() {}

@@ -1,0 +1,3 @@
+#include "play/McGooseMode.h"
+
+void McGooseMode::start() {}
