@@ -87,12 +87,14 @@ class MenuController : public engine::Component {
                                engine::AudioSource* falling1, engine::AudioSource* falling2);
     engine::Sequence CreepyFadeOut();
     engine::Sequence _StartGame();
-    // Steps 1 to 3 of every switch: darken, wait for the dark, start clearing.
-    engine::Sequence untilDark();
+    // Every switch: darken, wait for the dark, start clearing, then the switch's own steps.
+    engine::Sequence Switch(std::function<void()> ownSteps);
+    void startFade(engine::Sequence fade);
     void hideMenus();
     void refreshTexts();
     void showCapsuleDotByGems();
     bool musicMuted() const;
 
     bool gameStarting_ = false;
+    std::vector<engine::SequenceHandle> fades_;  // the music fades started so far
 };

@@ -1,5 +1,23 @@
 #include "menu/MenuFade.h"
 
-engine::Sequence MenuFade::FadeToBlack() { co_return; }
-engine::Sequence MenuFade::FadeFromBlack() { co_return; }
-void MenuFade::start() {}
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "menu/MenuController.h"
+
+engine::Sequence MenuFade::FadeToBlack() {
+    if (faderObject) faderObject->setShown(true);
+    if (fader) fader->setTrigger("Is Fading");
+    co_await engine::Wait(timeToWaitAfterFade);
+    if (menuController) menuController->menuReadyToLoad = true;
+    co_await engine::NextFrame();
+}
+
+engine::Sequence MenuFade::FadeFromBlack() {
+    if (fader) fader->setTrigger("Is Reappearing");
+    co_await engine::Wait(timeToWaitAfterFade);
+    if (faderObject) faderObject->setShown(false);
+}
+
+void MenuFade::start() {
+    if (faderObject) faderObject->setShown(false);
+}

@@ -4,6 +4,7 @@
 
 #include "data/AssetRegistry.h"
 #include "data/DatabaseObject.h"
+#include "data/DuckObject.h"
 #include "data/GameInfoObject.h"
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
@@ -12,8 +13,10 @@
 #include "effects/SleepDisabler.h"
 #include "effects/Spin.h"
 #include "effects/cameraResolution.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "menu/LoadedLanguage.h"
 #include "menu/SoundController.h"
 #include "play/CollectableSpawnerNew.h"
@@ -21,6 +24,7 @@
 #include "play/DuckHop.h"
 #include "play/DuckTapControl.h"
 #include "play/HitFeedback.h"
+#include "play/McGooseMode.h"
 #include "play/MusicSwitcher.h"
 #include "play/ballSpawner.h"
 #include "play/difficulty.h"
@@ -217,7 +221,7 @@ void buildPlayScene(Scene& s) {
     GameObject& duck = kit::object(s, "Duck", nullptr, {0, kFloorY + 1.15f}, "Duck");
     // The picture hops and squashes; the duck object keeps the glide's exact place.
     GameObject& duckPicture = kit::object(s, "Duck Picture", &duck);
-    kit::sprite(duckPicture, "duck_classic", kit::Duck);
+    engine::SpriteRenderer& duckLook = kit::sprite(duckPicture, "duck_classic", kit::Duck);
     duckPicture.addComponent<SetDuckSkin>().inventory = inventory;
     auto& hop = duckPicture.addComponent<DuckHop>();
     hop.hopHeight = 0.7f;
@@ -238,7 +242,8 @@ void buildPlayScene(Scene& s) {
     control.hop = &hop;
     control.moveSfx = &kit::effectSound(duck, "Step Sound", "duck_step", 0.6f);
     GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f});
-    kit::sprite(reflection, "duck_reflection", kit::Reflection);
+    engine::SpriteRenderer& reflectionLook =
+        kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
     refs.duckControl = &control;
 
@@ -332,6 +337,21 @@ void buildPlayScene(Scene& s) {
     ender.cloudPanner = &panner;
     ender.windmillSpinner = &spin;
     ender.gameInfo = &assets.gameInfo();
+
+    // McGoose mode (off unless the menu's hidden control turned it on): goose killers, the
+    // goose's picture, its song and its honk of a death.
+    auto& goose = handler.addComponent<McGooseMode>();
+    goose.gameInfo = &assets.gameInfo();
+    goose.collectableSpawn = &drops;
+    goose.duckPrefab = mcGooseKiller();
+    goose.playerSkin = assets.mcGooseDuck();
+    goose.music = &songSource;
+    goose.music2 = &hardSource;
+    goose.death = ender.deathSound;
+    goose.mcGooseMusic = engine::sounds().get("song_mcgoose");
+    goose.mcGooseDeath = engine::sounds().get("death_mcgoose");
+    goose.player = &duckLook;
+    goose.playerReflection = &reflectionLook;
 
     buildPlayInterface(s, refs);
 

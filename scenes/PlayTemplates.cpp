@@ -156,33 +156,44 @@ engine::Template gem(InventoryObject* inventory) {
     };
 }
 
-std::vector<engine::Template> killers() {
-    struct Kind {
-        const char* name;
-        const char* sprite;
-        engine::Vec2 box;
-        float spin;
+namespace {
+
+struct KillerKind {
+    const char* name;
+    const char* sprite;
+    engine::Vec2 box;
+    float spin;
+};
+
+engine::Template killer(KillerKind k) {
+    return [k](Scene& s) -> GameObject& {
+        GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
+        collectableBody(o, k.box);
+        splashIntoPond(o);
+        auto& killer = o.addComponent<KillCollectable>();
+        killer.startFallSpeed = 9;
+        killer.endFallSpeed = 15;
+        GameObject& look = kit::object(s, "Look", &o);
+        kit::sprite(look, k.sprite, kit::Falling, 1);
+        if (k.spin != 0) look.addComponent<Spin>().spinSpeed = k.spin;
+        return o;
     };
-    static const Kind kinds[] = {{"Spike Killer", "killer_spike", {1.2f, 1.2f}, 160},
-                                 {"Bomb Killer", "killer_bomb", {1.2f, 1.3f}, 0},
-                                 {"Anvil Killer", "killer_anvil", {1.6f, 1.1f}, 0}};
+}
+
+}  // namespace
+
+std::vector<engine::Template> killers() {
+    static const KillerKind kinds[] = {{"Spike Killer", "killer_spike", {1.2f, 1.2f}, 160},
+                                       {"Bomb Killer", "killer_bomb", {1.2f, 1.3f}, 0},
+                                       {"Anvil Killer", "killer_anvil", {1.6f, 1.1f}, 0}};
     std::vector<engine::Template> out;
-    for (const Kind& k : kinds) {
-        out.push_back([k](Scene& s) -> GameObject& {
-            GameObject& o =
-                kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
-            collectableBody(o, k.box);
-            splashIntoPond(o);
-            auto& killer = o.addComponent<KillCollectable>();
-            killer.startFallSpeed = 9;
-            killer.endFallSpeed = 15;
-            GameObject& look = kit::object(s, "Look", &o);
-            kit::sprite(look, k.sprite, kit::Falling, 1);
-            if (k.spin != 0) look.addComponent<Spin>().spinSpeed = k.spin;
-            return o;
-        });
-    }
+    for (const KillerKind& k : kinds) out.push_back(killer(k));
     return out;
+}
+
+engine::Template mcGooseKiller() {
+    // A slow tumble, so the falling goose reads as a duck and not as a spike.
+    return killer({"McGoose Killer", "duck_mcgoose", {1.4f, 1.5f}, 90});
 }
 
 }  // namespace play_templates

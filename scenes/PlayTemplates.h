@@ -1,5 +1,5 @@
 #pragma once
-// The play scene's templates: balls, ball skins, the gem and the killers.
+// The play scene's templates: balls, ball skins, the gem and the killers (McGoose mode's too).
 #include <cstdint>
 #include <vector>
 
@@ -19,5 +19,7 @@ engine::Template ball(bool second);
 engine::Template ballSkin(const BallObject& skin);
 engine::Template gem(InventoryObject* inventory);
 std::vector<engine::Template> killers();
+// McGoose mode's only killer: a falling McGoose duck.
+engine::Template mcGooseKiller();
 
 }  // namespace play_templates
