@@ -9,3 +9,4 @@ class Scene;
 void registerScenes();
 std::string firstSceneName();
 void buildPlayScene(engine::Scene& scene);  // "PP_Panic"
+void buildMenuScene(engine::Scene& scene);  // "PP_MainMenu"
