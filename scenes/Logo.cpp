@@ -10,7 +10,7 @@ engine::GameObject& buildLogo(engine::GameObject& parent, engine::Vec3 at, float
     // The brand name reads the same in every language, so it is never localized.
     engine::GameObject& title = kit::child(logo, "Title", {0, -230});
     // The ring and the shadow do not follow the object's scale, so they are sized here.
-    kit::text(title, "Puddle Panic", 150, {1040, 200},
+    kit::text(title, "Puddle Panic", 136, {1000, 190},
               kit::TextStyle()
                   .shadowed(palette::withAlpha(palette::skyShadow, 0.45f), {0, -14 * scale})
                   .outlined(11 * scale));

@@ -1,0 +1,188 @@
+// "PP_Splash": the app's first scene. The splash page (the pond with the logo), the first-run
+// language page, the overlay that reveals and covers them, and the loading text. Every
+// scene-set value of the scene lives here.
+#include "data/AssetRegistry.h"
+#include "data/InventoryObject.h"
+#include "effects/Panner.h"
+#include "effects/Spin.h"
+#include "effects/cameraResolution.h"
+#include "engine/render/Camera.h"
+#include "menu/SplashScreen.h"
+#include "menu/UpdateLanguage.h"
+#include "play/DuckExtras.h"
+#include "scenes/Logo.h"
+#include "scenes/Scenes.h"
+#include "ui/Kit.h"
+
+using engine::Clip;
+using engine::Ease;
+using engine::GameObject;
+using engine::Prop;
+using engine::Scene;
+
+namespace {
+
+constexpr float kFloorY = -10.f;  // the pads' row, as in the play field
+
+GameObject& canvasAt(Scene& s, const char* name, int order, GameObject* parent = nullptr) {
+    GameObject& c = kit::object(s, name, parent);
+    c.addComponent<engine::Canvas>().sortingOrder = order;
+    return c;
+}
+
+engine::Animator& loop(GameObject& o, Prop prop, float from, float to, float seconds) {
+    auto& anim = o.addComponent<engine::Animator>();
+    anim.addClip(Clip{"Idle",
+                      seconds,
+                      true,
+                      {{nullptr,
+                        prop,
+                        {{0, from}, {seconds / 2, to, Ease::InOut}, {seconds, from, Ease::InOut}}}},
+                      {}});
+    return anim;
+}
+
+// The pond on a sunny day, as the play field shows it, with the logo over the sky.
+GameObject& buildSplashPage(Scene& s, InventoryObject& inventory) {
+    GameObject& page = kit::object(s, "Splash Screen Menu");
+    kit::sprite(kit::object(s, "Sky", &page), "sky", kit::Sky);
+    GameObject& clouds = kit::object(s, "Clouds", &page);
+    clouds.addComponent<Panner>().panSpeed = 0.5f;
+    const struct {
+        const char* sprite;
+        float x, y;
+    } cloudSpots[] = {
+        {"cloud1", -5, 12.5f}, {"cloud3", 4, 13.5f}, {"cloud2", 10, 9.5f}, {"cloud1", 18, 11.5f}};
+    for (const auto& c : cloudSpots)
+        kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
+    GameObject& windmill = kit::object(s, "Windmill", &page, {6.2f, -3.4f});
+    kit::sprite(windmill, "windmill_tower", kit::Far, 1).size = {2.1f, 4.2f};
+    GameObject& blades = kit::object(s, "Windmill Blades", &windmill, {0, 1.36f});
+    kit::sprite(blades, "windmill_blades", kit::Far, 2).size = {3.4f, 3.4f};
+    blades.addComponent<Spin>().spinSpeed = 45;
+    kit::sprite(kit::object(s, "Pond", &page, {0, -16.f + 640.f / 60.f / 2.f}), "pond_floor",
+                kit::Pond);
+    for (int i = 0; i < 5; ++i)
+        kit::sprite(kit::object(s, "Lily Pad", &page, {-5.0187f + 2.5094f * i, kFloorY - 0.25f}),
+                    "lily_pad", kit::Pads);
+    const struct { float x, y, sway; } reedSpots[] = {{-8.2f, -12.8f, 3}, {8.3f, -12.6f, 4}};
+    for (const auto& r : reedSpots) {
+        GameObject& reeds = kit::object(s, "Reeds", &page, {r.x, r.y});
+        kit::sprite(reeds, "reeds", kit::Front);
+        loop(reeds, Prop::Rotation, -r.sway, r.sway, 3.2f);
+    }
+
+    // The player's own duck bobs on the middle pad.
+    GameObject& duck = kit::object(s, "Duck", &page, {0, kFloorY + 1.15f});
+    auto& duckSprite = kit::sprite(duck, "duck_classic", kit::Duck);
+    auto& skin = duck.addComponent<SetDuckSkin>();
+    skin.inventory = &inventory;
+    skin.spriteRenderer = &duckSprite;
+    loop(duck, Prop::PosY, kFloorY + 1.15f, kFloorY + 1.3f, 1.6f);
+    GameObject& reflection = kit::object(s, "Duck Reflection", &page, {0, kFloorY - 1.0f});
+    kit::sprite(reflection, "duck_reflection", kit::Reflection);
+    reflection.addComponent<DuckReflection>().duck = &duck;
+
+    // The logo settles in with a little overshoot while the overlay lifts.
+    GameObject& canvas = canvasAt(s, "Splash Canvas", 0, &page);
+    GameObject& holder = kit::object(s, "Logo Holder", &canvas, {0, 330});
+    auto& pop = holder.addComponent<engine::Animator>();
+    pop.addClip(
+        Clip{"Appear",
+             1.4f,
+             false,
+             {{nullptr, Prop::Scale, {{0, 0.82f}, {0.5f, 0.82f}, {1.4f, 1, Ease::BackOut}}}},
+             {}});
+    buildLogo(holder, {});
+    return page;
+}
+
+// The first-run page: a heading every player can read and a button per language.
+GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& inventory) {
+    GameObject& page = canvasAt(s, "Language Page", 10);
+    kit::panel(page, "Backdrop", "sky", {1080, 1920});
+    kit::panel(page, "Dots", "bg_dots", {1080, 1920});
+    buildLogo(page, {0, 700}, 0.5f);
+
+    engine::Image& card = kit::panel(page, "Card", "panel", {920, 1240}, {0, -200});
+    GameObject& panel = card.gameObject();
+    kit::panel(panel, "Globe", "icon_globe", {150, 150}, {0, 620});
+
+    // The choice comes before the language, so the heading says it in all four.
+    const struct {
+        const char* text;
+        engine::FontFace face;
+    } heading[] = {{"Choose your language", engine::FontFace::Latin},
+                   {"Choisissez votre langue", engine::FontFace::Latin},
+                   {"言語を選んでください", engine::FontFace::Japanese},
+                   {"请选择语言", engine::FontFace::Chinese}};
+    for (int i = 0; i < 4; ++i) {
+        kit::TextStyle style = kit::style::inkOnCream;
+        style.face = heading[i].face;
+        kit::text(kit::child(panel, "Heading " + std::to_string(i + 1), {0, 470.f - 62.f * i}),
+                  heading[i].text, i == 0 ? 54.f : 46.f, {820, 70}, style);
+    }
+
+    auto& update = page.addComponent<UpdateLanguage>();
+    update.inventory = &inventory;
+    const struct {
+        const char* name;
+        const char* caption;
+        engine::FontFace face;
+        void (UpdateLanguage::*choose)();
+    } choices[] = {
+        {"English Button", "English", engine::FontFace::Latin, &UpdateLanguage::SetEnglish},
+        {"French Button", "Français", engine::FontFace::Latin, &UpdateLanguage::SetFrench},
+        {"Japanese Button", "日本語", engine::FontFace::Japanese, &UpdateLanguage::SetJapanese},
+        {"Chinese Button", "中文", engine::FontFace::Chinese, &UpdateLanguage::SetChinese}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = choices[i];
+        engine::Button& b =
+            kit::button(kit::child(panel, c.name, {0, 120.f - 195.f * i}), "btn_blue", {580, 170});
+        kit::TextStyle style = kit::style::caption;
+        style.face = c.face;
+        kit::caption(b, "Caption", c.caption, {0, 8}, 74, {540, 140}, style);
+        kit::buttonSounds(b);
+        b.onClick.push_back([&update, &splash, choose = c.choose] {
+            (update.*choose)();
+            splash.StartSplashFromLanguage();
+        });
+        splash.buttons.push_back(b.gameObject().getComponent<engine::Image>());
+    }
+    return page;
+}
+
+}  // namespace
+
+void buildSplashScene(Scene& s) {
+    // Labels speak the record's language from their creation on, so the saved language must be
+    // in the record before the first label below is made.
+    InventoryObject& inventory = data::assets().inventory();
+    inventory.Load();
+
+    GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.orthographicSize = 16;
+    camera.background = palette::sky;
+    cam.addComponent<cameraResolution>();
+
+    GameObject& handler = kit::object(s, "Splash Screen");
+    auto& splash = handler.addComponent<SplashScreen>();
+    splash.inventory = &inventory;
+    splash.splashScreenMenu = &buildSplashPage(s, inventory);
+    splash.languagePage = &buildLanguagePage(s, splash, inventory);
+
+    // The overlay covers everything from the first frame and catches every touch while it
+    // shows; the loading text sits above it.
+    GameObject& overlayCanvas = canvasAt(s, "Fade Canvas", 50);
+    engine::Image& overlay =
+        kit::panel(overlayCanvas, "Fade Transition", "fade_black", {1300, 2200}, {}, true);
+    overlay.color.a = 1;
+    splash.fadeTransition = &overlay;
+
+    GameObject& loadingCanvas = canvasAt(s, "Loading Canvas", 60);
+    engine::Text& loading = kit::text(kit::child(loadingCanvas, "Loading Text", {0, -720}),
+                                      "Loading...", 64, {700, 100}, kit::style::whiteOnInk);
+    kit::localized(loading, inventory, {"Chargement...", "読み込み中...", "加载中..."});
+    splash.loading = &loading;
+}
