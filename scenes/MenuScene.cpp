@@ -96,9 +96,11 @@ engine::Animator& blackVeil(Scene& s, GameObject& canvas, const char* name, floa
 }
 
 // A round button with an icon on its face and a short caption under it, clicking as it goes.
+// `frenchSize` shrinks a French caption that runs longer than the English.
 engine::Button& iconButton(Scene& s, GameObject& parent, const std::string& name,
                            const std::string& icon, Vec3 at, float size, const std::string& caption,
-                           const kit::Translations& words, InventoryObject& inventory) {
+                           const kit::Translations& words, InventoryObject& inventory,
+                           float frenchSize = 0) {
     GameObject& o = kit::object(s, name, &parent, at);
     engine::Button& b = kit::button(o, "btn_round", {size, size});
     kit::panel(o, "Icon", icon, {size * 0.56f, size * 0.56f}, {0, size * 0.03f});
@@ -106,7 +108,7 @@ engine::Button& iconButton(Scene& s, GameObject& parent, const std::string& name
     if (!caption.empty()) {
         engine::Text& t = kit::caption(b, name + " Caption", caption, {0, -size * 0.5f - 32}, 38,
                                        {196, 60}, kOnSky);
-        kit::localized(t, inventory, words);
+        kit::localized(t, inventory, words).frenchFontSize = frenchSize;
     }
     return b;
 }
@@ -121,10 +123,11 @@ engine::Button& backButton(Scene& s, GameObject& parent, Vec3 at = kBackAt) {
 
 engine::Button& wideButton(GameObject& parent, const std::string& name, const std::string& family,
                            const std::string& caption, const kit::Translations& words, Vec3 at,
-                           InventoryObject& inventory) {
+                           InventoryObject& inventory, float frenchSize = 0) {
     engine::Button& b = kit::captionedButton(parent, name, family, caption, at);
     kit::localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(), inventory,
-                   words);
+                   words)
+        .frenchFontSize = frenchSize;
     kit::buttonSounds(b);
     return b;
 }
@@ -146,7 +149,7 @@ GameObject& frame(Scene& s, GameObject& canvas, const std::string& name, const s
     kit::panel(root, "Frame", "panel", {920, 1240}, {0, kPanelY});
     GameObject& banner = kit::panel(root, "Banner", "banner", {700, 184}, {0, 590}).gameObject();
     engine::Text& t =
-        kit::text(kit::child(banner, "Title", {0, 10}), title, 84, {600, 120}, kTitle);
+        kit::text(kit::child(banner, "Title", {0, 10}), title, 84, {600, 130}, kTitle);
     kit::localized(t, inventory, words);
     return root;
 }
@@ -321,7 +324,7 @@ void buildMenuScene(Scene& s) {
                                        "Stats", {"Stats", "記録", "统计"}, inventory);
     engine::Button& ranks =
         iconButton(s, buttons, "Leaderboard Button", "icon_trophy", {400, rowY}, 170, "Ranks",
-                   {"Classement", "ランキング", "排行"}, inventory);
+                   {"Classement", "ランキング", "排行"}, inventory, 32);
     skins.onClick.push_back([&menu] { menu.LoadSkinMenu(); });
     capsule.onClick.push_back([&menu] { menu.LoadCapsuleMenu(); });
     settings.onClick.push_back([&menu] { menu.LoadSettingsMenu(); });
@@ -423,13 +426,13 @@ void buildMenuScene(Scene& s) {
     menu.capsuleMenu = &capsuleMenu;
     kit::panel(capsuleMenu, "Machine", "capsule_machine", {560, 760}, {-30, 40});
     GameObject& crankObj = kit::object(s, "Crank Button", &capsuleMenu, {270, -150});
-    engine::Button& crank = kit::button(crankObj, "btn_orange", {170, 170});
+    engine::Button& crank = kit::button(crankObj, "btn_round", {160, 160});
     kit::panel(crankObj, "Icon", "icon_wrench", {90, 90}, {0, 4});
     kit::buttonSounds(crank);
     crank.interactable = false;  // the draw comes with the machine's workings
     GameObject& price = kit::object(s, "Price", &capsuleMenu, {0, -470});
-    kit::panel(price, "Price Gem", "icon_gem", {64, 72}, {-60, 0});
-    kit::text(kit::child(price, "Price Text", {40, 0}), "50", 80, {180, 100},
+    kit::panel(price, "Price Gem", "icon_gem", {64, 72}, {-70, 4});
+    kit::text(kit::child(price, "Price Text", {60, 0}), "50", 80, {180, 100},
               kit::style::inkOnCream.aligned(engine::HAlign::Left));
     backButton(s, capsuleMenu).onClick.push_back([&menu] { menu.LoadMainMenu(); });
 
@@ -498,7 +501,7 @@ void buildMenuScene(Scene& s) {
     float cheatY = 330;
     for (const auto& c : cheatButtons) {
         engine::Button& b =
-            wideButton(cheatMenu, c.name, c.family, c.caption, c.words, {0, cheatY}, inventory);
+            wideButton(cheatMenu, c.name, c.family, c.caption, c.words, {0, cheatY}, inventory, 52);
         b.onClick.push_back([&cheats, op = c.op] { (cheats.*op)(); });
         cheatY -= 165;
     }
