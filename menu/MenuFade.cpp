@@ -5,6 +5,7 @@
 #include "menu/MenuController.h"
 
 engine::Sequence MenuFade::FadeToBlack() {
+    ++darkenings_;
     if (faderObject) faderObject->setShown(true);
     if (fader) fader->setTrigger("Is Fading");
     co_await engine::Wait(timeToWaitAfterFade);
@@ -13,9 +14,11 @@ engine::Sequence MenuFade::FadeToBlack() {
 }
 
 engine::Sequence MenuFade::FadeFromBlack() {
+    const int darkeningsBefore = darkenings_;
     if (fader) fader->setTrigger("Is Reappearing");
     co_await engine::Wait(timeToWaitAfterFade);
-    if (faderObject) faderObject->setShown(false);
+    // A switch pressed while this one cleared is darkening again: its overlay stays.
+    if (faderObject && darkenings_ == darkeningsBefore) faderObject->setShown(false);
 }
 
 void MenuFade::start() {

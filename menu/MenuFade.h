@@ -22,4 +22,7 @@ class MenuFade : public engine::Component {
     engine::Sequence FadeFromBlack();
 
     void start() override;
+
+  private:
+    int darkenings_ = 0;  // FadeToBlack calls so far
 };
