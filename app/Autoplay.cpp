@@ -16,10 +16,12 @@
 namespace {
 constexpr int kTouch = 200;  // apart from the mouse and the input script
 
-// Buttons the bot presses when it finds them shown and free to touch, in this order: the menu's
-// Play Button starts a game, and every few games the bot goes back to the menu instead of
-// playing again.
-const char* const kButtons[] = {"Close", "Play Again Button", "Resume Button", "Play Button"};
+// Buttons the bot presses when it finds them shown and free to touch, in this order. On a first
+// start the splash asks for a language: the bot takes English and then waits for the scene that
+// follows. The menu's Play Button starts a game, and every few games the bot goes back to the
+// menu instead of playing again.
+const char* const kButtons[] = {"English Button", "Close", "Play Again Button", "Resume Button",
+                                "Play Button"};
 constexpr int kGamesBeforeMenu = 4;
 
 // A button a finger could press now: shown, interactable, and its face the topmost touch-hit

@@ -1,8 +1,9 @@
 #pragma once
 // A bot that plays like a decent, fallible person, through the same controls: it looks at where
 // the balls are heading and where collectables fall, steps the duck out of the way toward gems,
-// and presses "Play Again" when the game-over buttons show; every few games it goes back to the
-// menu instead, and presses the menu's Play Button once the menu lets it.
+// presses "Play Again" when the game-over buttons show, and picks English on the first-run
+// language page; every few games it goes back to the menu instead, and presses the menu's Play
+// Button once the menu lets it.
 #include <optional>
 
 #include "engine/core/Math.h"

@@ -6,9 +6,9 @@ engine::GameObject& buildLogo(engine::GameObject& parent, engine::Vec3 at, float
     engine::GameObject& logo = kit::child(parent, "Logo", at);
     logo.localScale = {scale, scale};
     // The badge sits above the title and a little behind it, so the words overlap its rim.
-    kit::panel(logo, "Emblem", "logo_emblem", {560, 560}, {0, 120});
+    kit::panel(logo, "Emblem", "logo_emblem", {560, 460}, {0, 110});
     // The brand name reads the same in every language, so it is never localized.
-    engine::GameObject& title = kit::child(logo, "Title", {0, -230});
+    engine::GameObject& title = kit::child(logo, "Title", {0, -170});
     // The ring and the shadow do not follow the object's scale, so they are sized here.
     kit::text(title, "Puddle Panic", 136, {1000, 190},
               kit::TextStyle()

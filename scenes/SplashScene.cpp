@@ -7,6 +7,7 @@
 #include "effects/Spin.h"
 #include "effects/cameraResolution.h"
 #include "engine/render/Camera.h"
+#include "menu/SoundController.h"
 #include "menu/SplashScreen.h"
 #include "menu/UpdateLanguage.h"
 #include "play/DuckExtras.h"
@@ -83,16 +84,24 @@ GameObject& buildSplashPage(Scene& s, InventoryObject& inventory) {
     kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
 
-    // The logo settles in with a little overshoot while the overlay lifts.
+    // As the overlay lifts the logo drops onto the screen like a stamp, with a rising chime
+    // and a thump where it lands.
     GameObject& canvas = canvasAt(s, "Splash Canvas", 0, &page);
     GameObject& holder = kit::object(s, "Logo Holder", &canvas, {0, 330});
-    auto& pop = holder.addComponent<engine::Animator>();
-    pop.addClip(
-        Clip{"Appear",
-             1.4f,
-             false,
-             {{nullptr, Prop::Scale, {{0, 0.82f}, {0.5f, 0.82f}, {1.4f, 1, Ease::BackOut}}}},
-             {}});
+    engine::AudioSource& rise = kit::effectSound(holder, "Rise Sound", "intro_rise", 0.6f);
+    engine::AudioSource& stamp = kit::effectSound(holder, "Stamp Sound", "intro_stamp", 0.8f);
+    auto& drop = holder.addComponent<engine::Animator>();
+    drop.addClip(Clip{"Appear",
+                      1.3f,
+                      false,
+                      {{nullptr,
+                        Prop::Scale,
+                        {{0, 1.25f},
+                         {0.5f, 1.25f},
+                         {1.0f, 1, Ease::In},
+                         {1.1f, 0.95f, Ease::Out},
+                         {1.3f, 1, Ease::InOut}}}},
+                      {{0.5f, [&rise] { rise.play(); }}, {1.0f, [&stamp] { stamp.play(); }}}});
     buildLogo(holder, {});
     return page;
 }
@@ -101,7 +110,10 @@ GameObject& buildSplashPage(Scene& s, InventoryObject& inventory) {
 GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& inventory) {
     GameObject& page = canvasAt(s, "Language Page", 10);
     kit::panel(page, "Backdrop", "sky", {1080, 1920});
-    kit::panel(page, "Dots", "bg_dots", {1080, 1920});
+    // The dot pattern is a 480 px tile: laid edge to edge over the screen.
+    for (float x : {-480.f, 0.f, 480.f})
+        for (float y : {-720.f, -240.f, 240.f, 720.f})
+            kit::panel(page, "Dots", "bg_dots", {480, 480}, {x, y});
     buildLogo(page, {0, 700}, 0.5f);
 
     engine::Image& card = kit::panel(page, "Card", "panel", {920, 1240}, {0, -200});
@@ -165,6 +177,9 @@ void buildSplashScene(Scene& s) {
     camera.orthographicSize = 16;
     camera.background = palette::sky;
     cam.addComponent<cameraResolution>();
+
+    // The effects follow the player's sound setting, as everywhere in the game.
+    kit::object(s, "Sound Controller").addComponent<SoundController>().inventory = &inventory;
 
     GameObject& handler = kit::object(s, "Splash Screen");
     auto& splash = handler.addComponent<SplashScreen>();

@@ -34,3 +34,28 @@ TEST(Autoplay, PlaysSeveralGamesAndPressesPlayAgain) {
     EXPECT_GT(record.lifetimeExperiencePoints, 0);
     EXPECT_TRUE(engine::fileExists(engine::dataDir() + "/saveFile.json"));
 }
+
+// Started as the app starts, with no save file: the bot answers the language page with English
+// and the splash goes on to the menu.
+TEST(Autoplay, TakesEnglishOnTheFirstStartsLanguagePage) {
+    engine::setLogSink([](std::string_view) {});
+    registerScenes();
+    engine::scenes().add("PP_MainMenu", {1.f, [](engine::Scene&) {}});
+    data::assets().inventory().language = "French";  // so the choice shows
+    engine::scenes().load(firstSceneName());
+    engine::scenes().applyPending();
+
+    Autoplay bot(0.8f);
+    for (int frame = 0; frame < 1200 && engine::scenes().current()->name() == "PP_Splash";
+         ++frame) {
+        engine::Scene& s = *engine::scenes().current();
+        bot.act(s, engine::input());
+        s.update(1.f / 60.f);
+        s.endFrame();
+        engine::input().nextFrame();
+        engine::scenes().applyPending();
+    }
+    EXPECT_EQ(engine::scenes().current()->name(), "PP_MainMenu");
+    EXPECT_EQ(data::assets().inventory().language, "English");
+    EXPECT_TRUE(engine::fileExists(engine::dataDir() + "/saveFile.json"));
+}
