@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -71,6 +72,8 @@ int runGame(const Options& o) {
         window->onFocus = [](bool focused) { engine::scenes().current()->broadcastFocus(focused); };
         renderer = window->createRenderer();
         engine::setAudioDevice(engine::AudioDevice::open(true));
+        // Only a windowed run opens the browser; headless ones log the address instead.
+        engine::setUrlOpener([](const std::string& url) { engine::spawnSystemOpener(url); });
     } else {
         engine::screen().width = o.width;
         engine::screen().height = o.height;

@@ -32,5 +32,8 @@ SettingsPanels buildSettingsPanels(engine::Scene& scene, engine::GameObject& can
                                    SoundController& sound, const MenuPanelHooks& hooks);
 
 // The statistics card over the main menu, hidden until the main menu's Stats Button shows it;
-// its Back Button hides it again. Returns the card's root object.
+// its Back Button hides it again. Returns the card's root object, hidden.
 engine::GameObject& buildStatsPanel(engine::Scene& scene, engine::GameObject& canvas);
+// What the Stats Button calls: shows the card with a little pop (showing the card object
+// directly works too, without the pop).
+void showStatsPanel(engine::GameObject& statsPanel);

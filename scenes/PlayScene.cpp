@@ -32,6 +32,7 @@
 #include "play/location.h"
 #include "play/locationSpawner.h"
 #include "play/scoreHandler.h"
+#include "progression/PlaytimeCounter.h"
 #include "scenes/PlayTemplates.h"
 #include "scenes/Scenes.h"
 #include "services/PlayGamesServices.h"
@@ -133,6 +134,8 @@ void buildPlayScene(Scene& s) {
     GameObject& saveData = kit::object(s, "Save Data");
     refs.saveData = &saveData.addComponent<SaveDataObject>().useRunAssets();
     saveData.addComponent<LoadedLanguage>();
+    // Game time only: a paused game (time scale 0) adds nothing to the play time.
+    saveData.addComponent<PlaytimeCounter>().inventory = inventory;
     GameObject& services = kit::object(s, "Services");
     services.addComponent<ServicesManager>();
     services.addComponent<PlayGamesServices>();

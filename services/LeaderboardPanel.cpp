@@ -1,16 +1,22 @@
 #include "services/LeaderboardPanel.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
+#include "data/AssetRegistry.h"
+#include "data/InventoryObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "menu/Language.h"
+#include "menu/TextLanguage.h"
 #include "ui/Kit.h"
 #include "ui/Palette.h"
 
 namespace {
-constexpr float kRowTop = 370, kRowStep = 82;
+constexpr float kRowTop = 290, kRowStep = 76;
+using kit::TextStyle;
 constexpr size_t kNameChars = 14;
 
 // At most `chars` characters of UTF-8 text, never cutting one in half.
@@ -23,20 +29,53 @@ std::string shortened(const std::string& s, size_t chars) {
     return s;
 }
 
-std::string dateText(int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return "";
-    char buf[16];
-    return std::strftime(buf, sizeof buf, "%Y-%m-%d", &local) ? std::string(buf) : "";
-}
-
 engine::Text& cell(engine::GameObject& row, const char* name, const std::string& value, float x,
                    float width, float size, engine::HAlign align) {
     return kit::text(kit::child(row, name, {x, 0}), value, size, {width, 70},
                      kit::style::inkOnCream.aligned(align));
 }
+
+// The columns: where each sits on a row, how wide it is and how it lines up.
+struct Column {
+    float x, width;
+    engine::HAlign align;
+};
+constexpr Column kRank{-372, 76, engine::HAlign::Left};
+constexpr Column kName{-165, 320, engine::HAlign::Left};
+constexpr Column kScore{70, 140, engine::HAlign::Right};
+constexpr Column kDate{290, 240, engine::HAlign::Right};
+
+InventoryObject& record() { return data::assets().inventory(); }
 }  // namespace
+
+std::string LeaderboardPanel::dateText(int64_t seconds, const std::string& language) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return "";
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+    char buf[48];
+    switch (language::pick(language)) {
+        case 1:  // French: day first
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, month, year);
+            break;
+        case 2:  // Japanese and Chinese write the year first, each part with its sign
+        case 3: std::snprintf(buf, sizeof buf, "%04d年%d月%d日", year, month, day); break;
+        default:  // English, and a language none of the four
+            std::snprintf(buf, sizeof buf, "%s %d, %04d", kMonths[local.tm_mon], day, year);
+            break;
+    }
+    return buf;
+}
+
+engine::FontFace LeaderboardPanel::dateFace(const std::string& language) {
+    switch (language::pick(language)) {
+        case 2: return engine::FontFace::Japanese;
+        case 3: return engine::FontFace::Chinese;
+        default: return engine::FontFace::Latin;
+    }
+}
 
 LeaderboardPanel& LeaderboardPanel::open(engine::Scene& scene,
                                          const std::vector<LeaderboardEntry>& entries) {
@@ -53,11 +92,31 @@ LeaderboardPanel& LeaderboardPanel::open(engine::Scene& scene,
 
 void LeaderboardPanel::build() {
     engine::GameObject& root = gameObject();
+    InventoryObject& inventory = record();
     kit::panel(root, "Shade", "fade_black", {6000, 6000}, {}, true).color = palette::blackAt(0.6f);
-    kit::panel(root, "Panel", "panel", {920, 1200}, {}, true);
-    kit::text(kit::child(root, "Title", {0, 485}), "Leaderboard", 88, {840, 130},
-              kit::style::inkOnCream.shadowed(palette::creamShade));
-    close_ = &kit::captionedButton(root, "Close", "btn_green", "Close", {0, -500});
+    kit::panel(root, "Panel", "panel", {940, 1240}, {}, true);
+    kit::panel(root, "Trophy", "icon_trophy", {110, 110}, {0, 545});
+    engine::Text& title =
+        kit::text(kit::child(root, "Title", {0, 450}), "Leaderboard", 88, {840, 120},
+                  kit::style::inkOnCream.shadowed(palette::creamShade));
+    kit::localized(title, inventory, {"Classement", "ランキング", "排行榜"});
+
+    engine::GameObject& heads = kit::child(root, "Columns", {0, kRowTop + kRowStep - 6});
+    auto head = [&](const char* name, const std::string& english, const Column& c,
+                    const kit::Translations& words) {
+        engine::Text& t = kit::text(kit::child(heads, name, {c.x, 0}), english, 34, {c.width, 60},
+                                    TextStyle(palette::inkSoft).aligned(c.align));
+        kit::localized(t, inventory, words);
+    };
+    head("Rank", "#", kRank, {"#", "#", "#"});
+    head("Player", "Player", kName, {"Joueur", "プレイヤー", "玩家"});
+    head("Score", "Score", kScore, {"Score", "スコア", "分数"});
+    head("Date", "Date", kDate, {"Date", "日付", "日期"});
+
+    close_ = &kit::captionedButton(root, "Back Button", "btn_green", "Back", {0, -520});
+    kit::localized(*close_->gameObject().findChild("Caption")->getComponent<engine::Text>(),
+                   inventory, {"Retour", "戻る", "返回"});
+    kit::buttonSounds(*close_);
     close_->onClick.push_back([this] { close(); });
 }
 
@@ -65,23 +124,29 @@ void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
     if (!close_) build();
     if (rows_) scene().remove(*rows_);
     rows_ = &kit::child(gameObject(), "Rows");
+    InventoryObject& inventory = record();
     if (entries.empty()) {
-        kit::text(kit::child(*rows_, "Empty", {0, 80}), "No scores yet", 56, {800, 100},
-                  kit::style::inkOnCream);
+        engine::Text& empty = kit::text(kit::child(*rows_, "Empty", {0, 80}), "No scores yet", 56,
+                                        {800, 100}, kit::style::inkOnCream);
+        kit::localized(empty, inventory,
+                       {"Pas encore de score", "まだスコアがありません", "还没有分数"});
         return;
     }
+    const std::string& lang = inventory.language;
     for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRows); ++i) {
         const LeaderboardEntry& e = entries[i];
         engine::GameObject& row =
             kit::child(*rows_, "Row " + std::to_string(i + 1), {0, kRowTop - kRowStep * i});
         if (i % 2 == 0)
-            kit::image(row, "white", {840, 74}).color =
+            kit::image(row, "white", {860, 74}).color =
                 palette::withAlpha(palette::creamStripe, 0.7f);
-        cell(row, "Rank", std::to_string(e.rank) + ".", -370, 80, 44, engine::HAlign::Left);
-        cell(row, "Name", shortened(e.playerName, kNameChars), -140, 340, 44, engine::HAlign::Left);
-        cell(row, "Score", engine::numberText(static_cast<long long>(e.score)), 130, 160, 48,
-             engine::HAlign::Right);
-        cell(row, "Date", dateText(e.reportedAt), 320, 180, 30, engine::HAlign::Right);
+        cell(row, "Rank", std::to_string(e.rank) + ".", kRank.x, kRank.width, 44, kRank.align);
+        cell(row, "Name", shortened(e.playerName, kNameChars), kName.x, kName.width, 38,
+             kName.align);
+        cell(row, "Score", engine::numberText(static_cast<long long>(e.score)), kScore.x,
+             kScore.width, 46, kScore.align);
+        cell(row, "Date", dateText(e.reportedAt, lang), kDate.x, kDate.width, 32, kDate.align)
+            .face = dateFace(lang);
     }
 }
 

@@ -26,7 +26,7 @@ constexpr const char* kInsert =
     "INSERT INTO scores (leaderboard, player, score, reported_at) VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* kTop =
     "SELECT player, score, reported_at FROM scores WHERE leaderboard = ?1"
-    " ORDER BY score DESC, id ASC LIMIT ?2";
+    " ORDER BY score DESC, reported_at DESC, id DESC LIMIT ?2";
 
 // A prepared statement that finalises itself.
 class Statement {

@@ -33,7 +33,7 @@ class LocalGamesService : public GamesServiceClient {
     // null, listing the best scores of `shownLeaderboardId`.
     void showLeaderboard() override;
 
-    // Best first; ties in the order they were reported. Empty when the store failed.
+    // Best first; among equal scores the newest first. Empty when the store failed.
     std::vector<LeaderboardEntry> topScores(const std::string& leaderboardId, int count = 10);
 
     const std::string& playerName() const { return playerName_; }

@@ -69,6 +69,7 @@ RuntimeScope::~RuntimeScope() {
 
 AppFolders& appFolders() { return Runtime::current().folders; }
 LogSink& currentLogSink() { return Runtime::current().logSink; }
+UrlOpener& currentUrlOpener() { return Runtime::current().urlOpener; }
 random::Engine& random::generator() { return Runtime::current().random; }
 Time& time() { return Runtime::current().time; }
 Input& input() { return Runtime::current().input; }

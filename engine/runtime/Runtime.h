@@ -1,10 +1,10 @@
 #pragma once
 // The run's context: everything that lives as long as one run of the app (time, input, the
 // screen, the scenes, the sprite, sound and font libraries, the audio device, the random
-// source, the log sink and the app's folders), and a slot for the game's own run-scoped
-// objects. One runtime is current at a time, as Dear ImGui keeps one context; the engine's
-// accessors (input(), time(), scenes(), ...) are one-line forwards to it. The app installs one
-// for its run, and the tests a fresh one for each test.
+// source, the log sink, the web address opener and the app's folders), and a slot for the game's
+// own run-scoped objects. One runtime is current at a time, as Dear ImGui keeps one context; the
+// engine's accessors (input(), time(), scenes(), ...) are one-line forwards to it. The app installs
+// one for its run, and the tests a fresh one for each test.
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 
@@ -49,7 +50,8 @@ class Runtime {
 
     // Declared first so they go last: whatever ends after them may still log or save.
     AppFolders folders;
-    LogSink logSink;  // empty: standard error
+    LogSink logSink;      // empty: standard error
+    UrlOpener urlOpener;  // empty: web addresses are only logged
     random::Engine random{random::kDefaultSeed};
     Time time;
     Input input;

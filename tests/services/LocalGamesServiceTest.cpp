@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -96,7 +97,9 @@ TEST_F(LocalGamesServiceTest, ListsTheTopTenOfOneBoardOnly) {
     EXPECT_EQ(scoresOf(service.topScores("board", 3)), (std::vector<int64_t>{140, 130, 120}));
 }
 
-TEST_F(LocalGamesServiceTest, EqualScoresKeepTheOrderTheyWereReportedIn) {
+// Among equal scores the newest comes first: by the day it was reported, then by the order
+// of reports within one second.
+TEST_F(LocalGamesServiceTest, EqualScoresListTheNewestFirst) {
     const char* players[] = {"ann", "bob", "cat"};
     for (const char* p : players) {
         setenv("USER", p, 1);
@@ -104,9 +107,27 @@ TEST_F(LocalGamesServiceTest, EqualScoresKeepTheOrderTheyWereReportedIn) {
         report(service, "board", 50);
     }
     LocalGamesService service;
-    const auto top = service.topScores("board");
+    auto top = service.topScores("board");
     ASSERT_EQ(top.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(top[i].playerName, players[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(top[i].playerName, players[2 - i]);
+
+    // Rows written with their own dates, an older one after a newer one.
+    service.topScores("board");  // the store is open and made
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DELETE FROM scores;"
+                           "INSERT INTO scores (leaderboard, player, score, reported_at) VALUES"
+                           " ('board', 'old', 50, 1000), ('board', 'new', 50, 3000),"
+                           " ('board', 'mid', 50, 2000), ('board', 'top', 60, 10),"
+                           " ('board', 'low', 40, 5000);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    top = service.topScores("board");
+    std::vector<std::string> names;
+    for (const auto& e : top) names.push_back(e.playerName);
+    EXPECT_EQ(names, (std::vector<std::string>{"top", "new", "mid", "old", "low"}));
 }
 
 TEST_F(LocalGamesServiceTest, HostileTextIsStoredAsPlainData) {
@@ -198,8 +219,11 @@ TEST_F(LeaderboardScreenTest, ShowsTheTopTenWithRankNameScoreAndDate) {
     EXPECT_EQ(textOf("Rows/Row 1/Score"), "12");
     EXPECT_EQ(textOf("Rows/Row 10/Score"), "3");
     EXPECT_EQ(textOf("Rows/Row 11/Score"), "<none>");
-    EXPECT_EQ(textOf("Rows/Row 1/Date").size(), 10u);  // YYYY-MM-DD
-    EXPECT_EQ(textOf("Close/Caption"), "Close");
+    EXPECT_EQ(textOf("Rows/Row 1/Date"),
+              LeaderboardPanel::dateText(
+                  service.topScores(service.shownLeaderboardId)[0].reportedAt, "English"));
+    EXPECT_EQ(textOf("Back Button/Caption"), "Back");
+    EXPECT_EQ(textOf("Columns/Player"), "Player");
     EXPECT_EQ(root->findChild("Panel")->getComponent<engine::Image>()->sprite->name, "panel");
 }
 
