@@ -259,8 +259,9 @@ void buildMenuScene(Scene& s) {
     GameObject& creepyCanvas = canvasAt(s, "Creepy Canvas", 20);
     GameObject& fadeCanvas = canvasAt(s, "Fade Canvas", 30);
 
-    // The gem counter stays in view on every panel but the creepy one, so gains count up.
-    UpdateWallet& wallet = buildWallet(s, walletCanvas, inventory, {-300, 860});
+    // The gem counter stays in view on every panel but the creepy one, so gains count up. Its
+    // number grows leftwards: set in far enough that a five-digit count keeps its gem on screen.
+    UpdateWallet& wallet = buildWallet(s, walletCanvas, inventory, {-200, 860});
     if (wallet.walletText) {
         wallet.walletText->outline = palette::ink;
         wallet.walletText->outlineWidth = 5;
