@@ -536,7 +536,6 @@ void buildMenuScene(Scene& s) {
           {{0, 0}, {2.5f, -40, Ease::InOut}, {4.5f, 30, Ease::InOut}, {5.5f, 0, Ease::InOut}}}},
         {}});
     engine::Button& leave = backButton(s, creepy);
-    leave.gameObject().getComponent<engine::Image>()->color.a = 0.6f;
     auto& creepyHost = creepy.addComponent<engine::Behaviour>();
     leave.onClick.push_back([&menu, &creepy, &creepyMusic, &creepyHost] {
         menu.LoadMainMenu();
