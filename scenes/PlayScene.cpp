@@ -351,10 +351,18 @@ void buildPlayScene(Scene& s) {
     goose.music = &songSource;
     goose.music2 = &hardSource;
     goose.death = ender.deathSound;
-    goose.mcGooseMusic = engine::sounds().get("song_mcgoose");
-    goose.mcGooseDeath = engine::sounds().get("death_mcgoose");
     goose.player = &duckLook;
     goose.playerReflection = &reflectionLook;
+    if (assets.gameInfo().mcGooseMode) {
+        // Only a goose visit loads the goose's song.
+        goose.mcGooseMusic = engine::sounds().get("song_mcgoose");
+        goose.mcGooseDeath = engine::sounds().get("death_mcgoose");
+        // The goose's own picture stands in for the ripple strip: mirrored under the water
+        // line (half a turn and a flip) and faint, so it reads as a reflection.
+        reflection.localRotation = 180;
+        reflectionLook.flipX = true;
+        reflectionLook.color = palette::withAlpha(palette::white, 0.35f);
+    }
 
     buildPlayInterface(s, refs);
 

@@ -154,6 +154,9 @@ TEST_F(InMode, TheDuckAndItsReflectionWearTheGooseAndTheSoundsAreItsOwn) {
     const engine::Sprite* goose = data::assets().mcGooseDuck()->sprite;
     EXPECT_EQ(look("Duck Picture").sprite, goose);
     EXPECT_EQ(look("Duck Reflection").sprite, goose);
+    // Mirrored under the water line, as a reflection of a standing bird must be.
+    EXPECT_FLOAT_EQ(scene().findAny("Duck Reflection")->localRotation, 180);
+    EXPECT_TRUE(look("Duck Reflection").flipX);
     EXPECT_EQ(clipName(song("Play Song")), "song_mcgoose");
     EXPECT_EQ(clipName(song("Hard Song")), "song_mcgoose");
     EXPECT_EQ(clipName(ender().deathSound), "death_mcgoose");
@@ -171,6 +174,7 @@ TEST_F(NormalField, KeepsItsKillersPicturesAndSounds) {
     EXPECT_EQ(names, (std::set<std::string>{"Spike Killer", "Bomb Killer", "Anvil Killer"}));
     EXPECT_EQ(look("Duck Picture").sprite, data::assets().defaultDuck()->sprite);
     EXPECT_NE(look("Duck Reflection").sprite, data::assets().mcGooseDuck()->sprite);
+    EXPECT_FLOAT_EQ(scene().findAny("Duck Reflection")->localRotation, 0);
     EXPECT_EQ(clipName(song("Play Song")), "song_play");
     EXPECT_EQ(clipName(song("Hard Song")), "song_hard");
     EXPECT_EQ(clipName(ender().deathSound), "death");
