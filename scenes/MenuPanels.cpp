@@ -56,7 +56,7 @@ engine::Text& label(GameObject& parent, const std::string& name, const std::stri
 
 engine::Text& title(GameObject& page, const std::string& english, const kit::Translations& words,
                     InventoryObject& inventory) {
-    return label(page, "Title", english, {0, kTitleY}, 96, {820, 130}, kTitle, words, inventory);
+    return label(page, "Title", english, {0, kTitleY}, 96, {820, 150}, kTitle, words, inventory);
 }
 
 // A wide button of the family with an icon at its left end and a localized caption.
@@ -213,31 +213,31 @@ void buildCreditsPage(GameObject& page, InventoryObject& inventory, const MenuPa
          "A game by the Puddle Panic team",
          {"Un jeu de l'équipe Puddle Panic", "Puddle Panic チームのゲーム",
           "Puddle Panic 团队出品"},
-         54},
+         46},
         {"Libraries",
          "Made with SDL2, Box2D, OpenAL Soft",
          {"Fait avec SDL2, Box2D, OpenAL Soft", "SDL2・Box2D・OpenAL Soft で制作",
           "使用 SDL2、Box2D、OpenAL Soft 制作"},
-         44},
+         40},
         {"Fonts",
          "Fonts: Comfortaa, Noto Sans CJK",
          {"Polices : Comfortaa, Noto Sans CJK", "フォント：Comfortaa、Noto Sans CJK",
           "字体：Comfortaa、Noto Sans CJK"},
-         44},
+         40},
         {"Art",
          "Art, music and sounds made for this game",
-         {"Dessins, musique et sons faits pour ce jeu", "絵も音楽も効果音もこのゲームのために",
+         {"Dessins, musique et sons faits pour ce jeu", "絵・音楽・効果音はこのゲームのオリジナル",
           "美术、音乐和音效均为本作原创"},
-         40},
+         36},
         {"Thanks",
          "Thanks for playing!",
          {"Merci d'avoir joué !", "遊んでくれてありがとう！", "感谢游玩！"},
-         54},
+         52},
     };
     float y = 220;
     for (const Line& l : lines) {
         engine::Text& t =
-            label(page, l.name, l.english, {0, y}, l.size, {840, 100}, kInk, l.words, inventory);
+            label(page, l.name, l.english, {0, y}, l.size, {860, 100}, kInk, l.words, inventory);
         if (l.size < 50) t.color = palette::inkSoft;
         y -= 95;
     }
@@ -268,9 +268,9 @@ engine::Text& statRow(GameObject& card, const std::string& name, const std::stri
     if (stripe)
         kit::image(row, "white", {820, 104}).color = palette::withAlpha(palette::creamStripe, 0.8f);
     kit::panel(row, "Icon", icon, {84, 84}, {-350, 0});
-    label(row, "Caption", english, {-90, 0}, 50, {420, 90}, kInk.aligned(engine::HAlign::Left),
+    label(row, "Caption", english, {-70, 0}, 50, {460, 90}, kInk.aligned(engine::HAlign::Left),
           words, inventory);
-    return kit::text(kit::child(row, "Value", {270, 0}), "0", 56, {260, 90},
+    return kit::text(kit::child(row, "Value", {290, 0}), "0", 56, {220, 90},
                      kInk.aligned(engine::HAlign::Right));
 }
 
@@ -311,7 +311,7 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
         kit::panel(card, "Panel", "panel", {kPanelSize.x, 1300}, {}, true).gameObject();
 
     kit::panel(sheet, "Stats Icon", "icon_stats", {110, 110}, {0, 545});
-    label(sheet, "Title", "Statistics", {0, 440}, 90, {820, 120}, kTitle,
+    label(sheet, "Title", "Statistics", {0, 440}, 90, {820, 140}, kTitle,
           {"Statistiques", "記録", "统计"}, inventory);
 
     auto& stats = sheet.addComponent<UpdateStats>();
@@ -331,7 +331,7 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
     engine::Text& hours = statRow(sheet, "Play Time", "icon_clock", next(), "Play time",
                                   {"Temps de jeu", "プレイ時間", "游戏时间"}, inventory, !stripe);
     hours.size = {130, 90};
-    hours.gameObject().localPosition.x = 150;
+    hours.gameObject().localPosition.x = 164;
     GameObject& playRow = *hours.gameObject().parent();
     auto part = [&](const char* name, float x, const std::string& value) {
         return &kit::text(kit::child(playRow, name, {x, 0}), value, 56, {78, 90}, kInk);
@@ -349,6 +349,11 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
                  {"Capsules tirées", "ガチャ回数", "扭蛋次数"}, inventory, !stripe);
     stats.gemsTotal = &statRow(sheet, "Gems Collected", "icon_gem", next(), "Gems collected",
                                {"Gemmes gagnées", "集めたジェム", "收集宝石"}, inventory, !stripe);
+    stats.gemsTotal->gameObject()
+        .parent()
+        ->findChild("Caption")
+        ->getComponent<TextLanguage>()
+        ->frenchFontSize = 46;
     stats.expTotal = &statRow(sheet, "Experience", "icon_star", next(), "Experience",
                               {"Expérience", "経験値", "经验值"}, inventory, !stripe);
     stats.ducksUnlocked = &statRow(sheet, "Ducks", "icon_duck", next(), "Ducks",
@@ -361,7 +366,7 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
     ease.pop = &sheet;
     ease.inTime = 0.3f;
     ease.outTime = 0.18f;
-    engine::Button& back = iconButton(sheet, "Back Button", "btn_green", "icon_back", {0, -560},
+    engine::Button& back = iconButton(sheet, "Back Button", "btn_green", "icon_back", {0, -545},
                                       {460, 150}, "Back", {"Retour", "戻る", "返回"}, inventory);
     back.onClick.push_back([&ease] { ease.Hide(); });
     card.setShown(false);

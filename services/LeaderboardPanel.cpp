@@ -97,7 +97,7 @@ void LeaderboardPanel::build() {
     kit::panel(root, "Panel", "panel", {940, 1240}, {}, true);
     kit::panel(root, "Trophy", "icon_trophy", {110, 110}, {0, 545});
     engine::Text& title =
-        kit::text(kit::child(root, "Title", {0, 450}), "Leaderboard", 88, {840, 120},
+        kit::text(kit::child(root, "Title", {0, 450}), "Leaderboard", 88, {840, 140},
                   kit::style::inkOnCream.shadowed(palette::creamShade));
     kit::localized(title, inventory, {"Classement", "ランキング", "排行榜"});
 

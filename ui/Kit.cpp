@@ -138,6 +138,8 @@ TextLanguage& localized(engine::Text& label, InventoryObject& inventory, const T
     l.french = t.french;
     l.japanese = t.japanese;
     l.chinese = t.chinese;
+    // Made during a frame, the label woke before it had its words: apply them now.
+    if (l.textBox) l.UpdateText();
     return l;
 }
 

@@ -84,6 +84,8 @@ TEST_P(LeaderboardInLanguage, SpeaksThePlayersLanguageAndFits) {
 
     LeaderboardEntry best{1, "duckfan", 999, kSeventhOfMarch};
     LeaderboardPanel::open(scene, {best, {2, "a_rather_long_name", 5, kSeventhOfMarch}});
+    scene.update(1 / 60.f);
+    scene.endFrame();  // the empty notice's rows go
     EXPECT_EQ(textOf("Rows/Row 1/Date"), w.date);
     // The widest row the screen can show fits its columns too.
     std::vector<fit::Shown> cells;
