@@ -4,10 +4,8 @@
 // intro, the hidden controls lead where they should, and the music setting lasts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "data/BallListObject.h"
 #include "data/DuckListObject.h"
@@ -327,20 +325,13 @@ TEST_F(InMenu, MutedMusicStaysSilentInTheGameAndAfterARestart) {
 
 }  // namespace
 
-// The saved language from the first frame, and every localized word this scene's builder
-// writes (on the main menu, the frames, the cheat and creepy panels, shown or hidden) inside its
-// label in each of the four languages. The settings pages and the statistics card come with
-// their own builder and its own checks.
+// The saved language from the first frame, and every localized word of the scene (its panels
+// and pages too, shown or hidden) inside its label in each of the four languages.
 struct MenuInEveryLanguage : InMenu, ::testing::WithParamInterface<const char*> {
     void SetUp() override {
         data::assets().inventory().language = GetParam();
         ASSERT_TRUE(data::assets().inventory().Save());
         InMenu::SetUp();
-    }
-    bool under(const engine::GameObject& o, const engine::GameObject* root) {
-        for (const engine::GameObject* p = &o; p; p = p->parent())
-            if (p == root) return true;
-        return false;
     }
 };
 
@@ -351,16 +342,7 @@ TEST_P(MenuInEveryLanguage, SpeaksItFromTheFirstFrameAndEveryWordFits) {
                                                    caption.japanese, caption.chinese};
     EXPECT_EQ(any("Skins Button Caption").getComponent<engine::Text>()->text,
               *variants.pick(GetParam()));
-    std::vector<fit::Shown> ours;
-    for (const fit::Shown& s : fit::localizedLabels(scene(), GetParam())) {
-        const engine::GameObject& o = s.label->gameObject();
-        if (!under(o, menu().settingsMenu) && !under(o, scene().findAny("Stats")))
-            ours.push_back(s);
-    }
-    ASSERT_TRUE(std::any_of(ours.begin(), ours.end(), [](const fit::Shown& s) {
-        return s.where == "Leaderboard Button Caption";
-    })) << "the scene's own labels were found";
-    fit::expectFits(ours);
+    fit::expectFits(fit::localizedLabels(scene(), GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuInEveryLanguage,
