@@ -170,6 +170,15 @@ engine::Sequence leaveCreepy(GameObject* panel, engine::AudioSource* song, float
 }  // namespace
 
 void buildMenuScene(Scene& s) {
+    // The record is loaded first. The controller records the music volumes before the sound
+    // settings can silence them for a muted player, and both before the intro silences three.
+    // A component takes its order when it is added, so the orders come before everything.
+    s.setOrder<SaveDataObject>(-200);
+    s.setOrder<LoadedLanguage>(-190);
+    s.setOrder<MenuController>(-60);
+    s.setOrder<SoundController>(-50);
+    s.setOrder<IntroScript>(-40);
+
     data::AssetRegistry& assets = data::assets();
     InventoryObject& inventory = assets.inventory();
     GameInfoObject& gameInfo = assets.gameInfo();
@@ -561,12 +570,4 @@ void buildMenuScene(Scene& s) {
     intro.capsuleMusic = &capsuleMusic;
     intro.settingsMusic = &settingsMusic;
     intro.gameInfo = &gameInfo;
-
-    // The record is loaded first. The controller records the music volumes before the sound
-    // settings can silence them for a muted player, and both before the intro silences three.
-    s.setOrder<SaveDataObject>(-200);
-    s.setOrder<LoadedLanguage>(-190);
-    s.setOrder<MenuController>(-60);
-    s.setOrder<SoundController>(-50);
-    s.setOrder<IntroScript>(-40);
 }

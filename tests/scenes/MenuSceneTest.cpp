@@ -13,7 +13,6 @@
 #include "engine/platform/Files.h"
 #include "engine/runtime/Runtime.h"
 #include "menu/Language.h"
-#include "menu/SoundController.h"
 #include "menu/TextLanguage.h"
 #include "play/GameIntro.h"
 #include "play/gameOver.h"
@@ -90,6 +89,7 @@ TEST_P(MainMenuButtons, EachOpensWhatItNamesAndTheBackButtonReturns) {
             EXPECT_TRUE(menu().mainScreenSettingsMenu->shownInHierarchy()) << "its first page";
         }
         if (c.music) {
+            EXPECT_GT(source(c.music).volume(), 0) << "the panel's song is heard";
             EXPECT_FLOAT_EQ(source(c.music).volume(), c.opens == Opens::SkinFrame
                                                           ? menu().skinMusicVolume
                                                           : menu().capsuleMusicVolume);
@@ -242,7 +242,11 @@ struct CheatButtons : InMenu, ::testing::WithParamInterface<CheatCase> {};
 TEST_P(CheatButtons, EachDoesItsCheatWithTheSound) {
     playThroughTheIntro();
     const int before = inventory().gameCurrency;
-    menu().LoadCheatMenu();
+    // The way a player finds it: the credits page's little wrench.
+    tap("Settings Button");
+    seconds(1.2f);
+    tap("Credits Button");
+    tap("Cheat Button");
     seconds(1.2f);
     ASSERT_TRUE(usable(GetParam().button));
     tap(GetParam().button);
@@ -287,13 +291,54 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A player who muted music comes back from a game (the record in memory already says muted
+// when the menu's sources are created) and unmutes it: the menu songs come back at the
+// scene's volumes, the main one at once and the others with their panels.
+TEST_F(InMenu, MusicUnmutedOnALaterVisitComesBackAtTheScenesVolumes) {
+    playThroughTheIntro();
+    const float mainVolume = source("Main Menu").volume();
+    ASSERT_GT(mainVolume, 0);
+    tap("Settings Button");
+    seconds(1.2f);
+    tap("Music Button");
+    tap("Back Button");
+    seconds(1.2f);
+    tap("Play Button");
+    ASSERT_TRUE(framesUntil([&] { return scene().name() == "PP_Panic"; }, 180));
+    ASSERT_TRUE(framesUntil([&] { return scene().findComponent<GameIntro>()->introHasPlayed; }));
+    scene().findWithLabel("Game Handler")->getComponent<gameOver>()->GameOver();
+    ASSERT_TRUE(framesUntil([&] { return usable("Menu Button"); }));
+    tap("Menu Button");
+    ASSERT_TRUE(framesUntil([&] { return scene().name() == "PP_MainMenu"; }, 240));
+    playThroughTheIntro();
+    EXPECT_EQ(source("Main Menu").volume(), 0);
+
+    tap("Settings Button");
+    seconds(1.2f);
+    tap("Music Button");
+    EXPECT_FALSE(inventory().musicMute);
+    EXPECT_FLOAT_EQ(source("Main Menu").volume(), mainVolume);
+    tap("Back Button");
+    seconds(1.2f);
+    EXPECT_FLOAT_EQ(source("Main Menu").volume(), mainVolume);
+    tap("Skins Button");
+    seconds(1.2f);
+    EXPECT_GT(source("Skin Music").volume(), 0) << "the skin song rises to the scene's volume";
+}
+
 // Music muted on the settings page stays muted in the game and in the next run of the app,
 // from that run's first frame.
 TEST_F(InMenu, MutedMusicStaysSilentInTheGameAndAfterARestart) {
     playThroughTheIntro();
-    scene().findComponent<SoundController>()->MuteMusic();
+    tap("Settings Button");
+    seconds(1.2f);
+    tap("Music Button");
+    EXPECT_TRUE(inventory().musicMute);
     for (const char* song : {"Main Menu", "Skin Music", "Capsule Music", "Settings Music"})
         EXPECT_EQ(source(song).volume(), 0) << song;
+    tap("Back Button");
+    seconds(1.2f);
+    EXPECT_EQ(source("Main Menu").volume(), 0) << "no cross-fade raises a muted song";
     tap("Play Button");
     ASSERT_TRUE(framesUntil([&] { return scene().name() == "PP_Panic"; }, 180));
     ASSERT_TRUE(framesUntil([&] { return scene().findComponent<GameIntro>()->introHasPlayed; }));
@@ -325,7 +370,7 @@ TEST_F(InMenu, MutedMusicStaysSilentInTheGameAndAfterARestart) {
 
 }  // namespace
 
-// The saved language from the first frame, and every localized word of the scene (its panels
+// The saved language once the menu shows, and every localized word of the scene (its panels
 // and pages too, shown or hidden) inside its label in each of the four languages.
 struct MenuInEveryLanguage : InMenu, ::testing::WithParamInterface<const char*> {
     void SetUp() override {
@@ -335,14 +380,34 @@ struct MenuInEveryLanguage : InMenu, ::testing::WithParamInterface<const char*> 
     }
 };
 
-TEST_P(MenuInEveryLanguage, SpeaksItFromTheFirstFrameAndEveryWordFits) {
-    frames(1);
+TEST_P(MenuInEveryLanguage, SpeaksItWhenTheMenuShowsAndEveryWordFits) {
+    playThroughTheIntro();
     const TextLanguage& caption = *any("Skins Button Caption").getComponent<TextLanguage>();
     const language::Variants<std::string> variants{caption.english, caption.french,
                                                    caption.japanese, caption.chinese};
     EXPECT_EQ(any("Skins Button Caption").getComponent<engine::Text>()->text,
               *variants.pick(GetParam()));
     fit::expectFits(fit::localizedLabels(scene(), GetParam()));
+}
+
+// A language picked on the settings page reaches the main menu's own words at once.
+TEST_F(InMenu, ALanguagePickedInTheSettingsReachesTheMainMenu) {
+    playThroughTheIntro();
+    tap("Settings Button");
+    seconds(1.2f);
+    tap("Language Button");
+    tap("Japanese Button");
+    tap("Back Button");
+    tap("Back Button");
+    seconds(1.2f);
+    ASSERT_TRUE(usable("Play Button"));
+    EXPECT_EQ(any("Skins Button Caption").getComponent<engine::Text>()->text, "スキン");
+    EXPECT_EQ(any("Equip Duck Button").findChild("Caption")->getComponent<engine::Text>()->text,
+              "装備中");
+    const engine::Text& skinsTitle =
+        *any("Skin Menu").findChild("Banner")->findChild("Title")->getComponent<engine::Text>();
+    EXPECT_EQ(skinsTitle.text, "スキン");
+    EXPECT_EQ(skinsTitle.face, engine::FontFace::Japanese);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuInEveryLanguage,
