@@ -282,6 +282,9 @@ void buildMenuScene(Scene& s) {
     auto& menu = controllerObj.addComponent<MenuController>();
     auto& fade = controllerObj.addComponent<MenuFade>();
     engine::Animator& fader = blackVeil(s, fadeCanvas, "Fader", kFadeTime);
+    // Away until a switch needs it: the fade's own start waits, hidden, with the controller
+    // through the intro.
+    fader.gameObject().setShown(false);
     fade.menuController = &menu;
     fade.faderObject = &fader.gameObject();
     fade.fader = &fader;

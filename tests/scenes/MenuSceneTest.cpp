@@ -28,9 +28,14 @@ TEST_F(InMenu, TheFullIntroKeepsTheMenuOutOfReachUntilItEnds) {
     frames(2);
     EXPECT_FALSE(usable("Play Button"));
     EXPECT_FALSE(shown("Logo")) << "the logo comes with the stamp";
+    // The screen clears from black onto the pond while the sounds play.
+    seconds(0.7f);
+    ASSERT_FALSE(gameInfo().introHasPlayed);
+    EXPECT_FALSE(shown("Fader")) << "the menu's switch fade stays away during the intro";
+    EXPECT_LT(any("Intro Fade").getComponent<engine::Image>()->color.a, 0.05f);
     const engine::Vec2 play = centreOf("Play Button");
     // A finger on the Play Button's place during the intro starts nothing.
-    int introFrames = 2;
+    int introFrames = 44;
     while (!gameInfo().introHasPlayed && introFrames < 1200) {
         if (introFrames % 10 == 0) {
             tapAt(play);
