@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,9 +16,24 @@
 namespace {
 constexpr int kTouch = 200;  // apart from the mouse and the input script
 
-// Buttons the bot presses when it finds them shown, in this order. On a first start the splash
-// asks for a language: the bot takes English and then waits for the scene that follows.
-const char* const kButtons[] = {"English Button", "Close", "Play Again Button", "Resume Button"};
+// Buttons the bot presses when it finds them shown and free to touch, in this order. On a first
+// start the splash asks for a language: the bot takes English and then waits for the scene that
+// follows. The menu's Play Button starts a game, and every few games the bot goes back to the
+// menu instead of playing again.
+const char* const kButtons[] = {"English Button", "Close", "Play Again Button", "Resume Button",
+                                "Play Button"};
+constexpr int kGamesBeforeMenu = 4;
+
+// A button a finger could press now: shown, interactable, and its face the topmost touch-hit
+// image at its centre (nothing, such as a fade, lies over it). Null otherwise.
+engine::Image* pressable(engine::Scene& scene, const char* name) {
+    engine::GameObject* b = scene.find(name);
+    auto* img = b ? b->getComponent<engine::Image>() : nullptr;
+    auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
+    if (!img || !btn || !btn->interactable) return nullptr;
+    const engine::Rect r = img->screenRect();
+    return engine::UiEvents::hit(scene, {r.x + r.w / 2, r.y + r.h / 2}) == img ? img : nullptr;
+}
 }  // namespace
 
 Autoplay::Autoplay(float skill) : skill_(engine::clamp01(skill)) {}
@@ -34,18 +50,15 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         return;
     }
     for (const char* name : kButtons) {
-        engine::GameObject* b = scene.find(name);
-        auto* img = b ? b->getComponent<engine::Image>() : nullptr;
-        auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
-        if (!img || !btn || !btn->interactable) continue;
-        // Only what a finger could press: nothing (a fade, a veil) catches the touch above it.
-        const engine::Rect r = img->screenRect();
-        const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-        if (engine::UiEvents::hit(scene, centre) != img) continue;
+        engine::Image* img = pressable(scene, name);
+        if (!img) continue;
         // A person reads the screen for a moment before pressing on.
         if (++buttonWait_ < 90) return;
         buttonWait_ = 0;
-        tap(input, centre);
+        if (std::string_view(name) == "Play Again Button" && ++gamesOver_ % kGamesBeforeMenu == 0)
+            if (engine::Image* menu = pressable(scene, "Menu Button")) img = menu;
+        const engine::Rect r = img->screenRect();
+        tap(input, {r.x + r.w / 2, r.y + r.h / 2});
         return;
     }
     buttonWait_ = 0;

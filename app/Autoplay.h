@@ -2,7 +2,8 @@
 // A bot that plays like a decent, fallible person, through the same controls: it looks at where
 // the balls are heading and where collectables fall, steps the duck out of the way toward gems,
 // presses "Play Again" when the game-over buttons show, and picks English on the first-run
-// language page.
+// language page; every few games it goes back to the menu instead, and presses the menu's Play
+// Button once the menu lets it.
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -24,6 +25,7 @@ class Autoplay {
     float skill_;
     int cooldown_ = 0;
     int buttonWait_ = 0;
+    int gamesOver_ = 0;  // game-over screens left so far
     bool touchDown_ = false;
     int lastTarget_ = -1;
 };

@@ -34,7 +34,6 @@ void gameOver::start() {
     if (windmillSpinner) windmillSpinnerOriginalSpeed = windmillSpinner->spinSpeed;
     if (gameOverMusicGameObject)
         gameOverMusic = gameOverMusicGameObject->getComponent<engine::AudioSource>();
-    if (gameOverMusic) gameOverMusicVolume_ = gameOverMusic->volume();
     if (buttonBlocker) buttonBlocker->setShown(false);
 }
 
@@ -145,14 +144,7 @@ engine::Sequence gameOver::LoadMainMenu() {
     if (fade) fade->setTrigger("Is Fading");
     startSequence(MuteMusic());
     co_await engine::Wait(timeTilLoad);
-    if (!engine::scenes().load("PP_MainMenu")) {
-        // The menu scene is not part of this build yet: stay and offer the next game.
-        engine::logLine("PP_MainMenu is not available; staying in the play scene");
-        if (buttonBlocker) buttonBlocker->setShown(false);
-        if (fade) fade->setTrigger("Is Reappearing");
-        if (gameOverMusic) gameOverMusic->setVolume(gameOverMusicVolume_);
-        ResetLevel();
-    }
+    engine::scenes().load("PP_MainMenu");
 }
 
 engine::Sequence gameOver::MuteMusic() {

@@ -83,5 +83,4 @@ class gameOver : public engine::Component {
     engine::Sequence GamePlayUI();
     engine::Sequence LoadMainMenu();
     engine::Sequence MuteMusic();
-    float gameOverMusicVolume_ = 1;
 };

@@ -1,6 +1,6 @@
 // Leaving a game for the menu in the real play scene: the menu button saves the player's record
 // before anything fades, or in McGoose mode puts the everyday skins back instead, and the menu
-// is asked for once the fade has run.
+// loads once the fade has run.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,8 +26,6 @@ struct LeavingForTheMenu : InPlay {
             << "the game-over screen never offered the menu";
         menuButton = scene().find("Menu Button")->getComponent<engine::Button>();
     }
-    static constexpr const char* kNoMenu =
-        "PP_MainMenu is not available; staying in the play scene";
 };
 
 TEST_F(LeavingForTheMenu, TheRecordIsOnDiskBeforeTheFadeAndTheMenuIsAskedForAfterIt) {
@@ -43,10 +41,10 @@ TEST_F(LeavingForTheMenu, TheRecordIsOnDiskBeforeTheFadeAndTheMenuIsAskedForAfte
     ASSERT_GT(loud, 0);
     seconds(ender().timeTilLoad / 2);
     EXPECT_NEAR(music->volume(), loud / 2, 0.05f) << "the game-over music fades as it goes";
-    EXPECT_EQ(logged(kNoMenu), 0u) << "the menu is asked for only after the fade";
+    EXPECT_FALSE(engine::scenes().applyPending()) << "the menu is asked for only after the fade";
     seconds(ender().timeTilLoad / 2 + 0.05f);
-    // This build has no menu scene: the load is refused and the field starts over.
-    EXPECT_EQ(logged(kNoMenu), 1u);
+    ASSERT_TRUE(engine::scenes().applyPending()) << "the menu scene replaces the play scene";
+    EXPECT_EQ(scene().name(), "PP_MainMenu");
 }
 
 struct LeaveCase {
