@@ -111,8 +111,10 @@ bool InventoryObject::CheckData() const { return engine::fileExists(saveFilePath
 void InventoryObject::setUpNewPlayer() {
     equippedDuckSkin = defaultDuckSkin;
     equippedBallSkinOne = equippedBallSkinTwo = defaultBallSkin;
-    AddDuckSkin(defaultDuckSkin, 1);
-    AddBallSkin(equippedBallSkinOne, 1);
+    // A second scene start before anything was saved finds no file either: the starter skins
+    // it set up then are still in memory and must not be counted twice.
+    if (unlockedDuckSkins.empty()) AddDuckSkin(defaultDuckSkin, 1);
+    if (unlockedBallSkins.empty()) AddBallSkin(equippedBallSkinOne, 1);
 }
 
 void InventoryObject::Load() {

@@ -255,6 +255,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     if (auto* ender = gameHandler.getComponent<gameOver>()) {
         auto* again = buttons.findChild("Play Again Button")->getComponent<engine::Button>();
         auto* menu = buttons.findChild("Menu Button")->getComponent<engine::Button>();
+        again->focusFirst = true;  // Enter, Enter plays on, never opens the advert by chance
         again->onClick.push_back([ender] { ender->ResetLevel(); });
         menu->onClick.push_back([ender] { ender->LoadMenu(); });
         ender->gameOverUI.GameOver = [&ui] { ui.GameOver(); };

@@ -316,6 +316,7 @@ void buildMenuScene(Scene& s) {
     GameObject& playObj = kit::object(s, "Play Button", &buttons, {0, 90});
     engine::Button& play = kit::button(playObj, "btn_play", {330, 330});
     kit::buttonSounds(play);
+    play.focusFirst = true;
     play.onClick.push_back([&menu] { menu.StartGame(); });
     // The play button breathes, so the eye finds it first.
     auto& breathe = playObj.addComponent<engine::Animator>();
@@ -351,6 +352,7 @@ void buildMenuScene(Scene& s) {
     GameObject& duckSpot = kit::object(s, "Duck Button", &buttons, {0, kDuckY * kPixelsPerUnit});
     kit::image(duckSpot, "white", {150, 150}, true).color.a = 0;
     auto& duckButton = duckSpot.addComponent<engine::Button>();
+    duckButton.focusable = false;  // a secret: a ring around it would give it away
     kit::buttonSounds(duckButton);
     auto& goose = duckSpot.addComponent<McGoose>();
     goose.gameInfo = &gameInfo;
@@ -374,6 +376,7 @@ void buildMenuScene(Scene& s) {
     GameObject& sunSpot = kit::object(s, "Sun Button", &buttons, {320, 700});
     kit::image(sunSpot, "white", {170, 170}, true).color.a = 0;
     auto& sun = sunSpot.addComponent<engine::Button>();
+    sun.focusable = false;  // a secret too
     kit::buttonSounds(sun);
     auto sunTaps = std::make_shared<int>(0);
     auto sinceTap = std::make_shared<float>(0.f);
@@ -573,4 +576,8 @@ void buildMenuScene(Scene& s) {
     intro.capsuleMusic = &capsuleMusic;
     intro.settingsMusic = &settingsMusic;
     intro.gameInfo = &gameInfo;
+
+    // The panels wait hidden; the controller shows the main menu when the intro shows it.
+    for (GameObject* panel : {&skinMenu, panels.settingsMenu, &capsuleMenu, &cheatMenu})
+        panel->setShown(false);
 }

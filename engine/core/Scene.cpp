@@ -110,6 +110,11 @@ void Scene::awaken(Component* c) {
     pendingStart_.push_back(c);
 }
 
+void Scene::reorder(std::type_index type, int order) {
+    for (Component* c : components_)
+        if (std::type_index(typeid(*c)) == type) c->order_ = order;
+}
+
 void Scene::queueStart(Component* c) {
     if (c->started_ || c->removed_) return;
     if (std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())

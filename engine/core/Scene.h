@@ -74,6 +74,7 @@ class Scene {
     template <class T>
     void setOrder(int order) {
         order_[std::type_index(typeid(T))] = order;
+        reorder(std::type_index(typeid(T)), order);
     }
 
     // --- the frame loop
@@ -102,7 +103,9 @@ class Scene {
     friend class Component;
     void registerComponent(Component* c);
     void awaken(Component* c);
-    void queueStart(Component* c);  // a woken component shown again before it started
+    void queueStart(Component* c);
+    void reorder(std::type_index type, int order);  // components of `type` already added  // a
+                                                    // woken component shown again before it started
     void flushAwake(bool sorted);
     void runPendingStarts();
     void destroyMarked();

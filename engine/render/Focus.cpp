@@ -242,8 +242,11 @@ void FocusNavigator::navigate(Scene& scene) {
     // From here on the keys are the focus's, not the game's.
     const bool wasShown = at >= 0;
     if (!wasShown) {
-        // The first key shows the focus where it was last, or on the first button.
+        // The first key shows the focus where it was last, or on the panel's main action, or
+        // on the first button.
         at = indexOf(list, st.focused);
+        for (size_t i = 0; at < 0 && i < list.size(); ++i)
+            if (list[i].button->focusFirst) at = static_cast<int>(i);
         if (at < 0) at = 0;
     } else if (move) {
         const int n = static_cast<int>(list.size());

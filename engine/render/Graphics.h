@@ -77,6 +77,9 @@ class Button : public Component {
     // The rounding of the face's corners in reference pixels, for the focus ring; below zero,
     // a square button is round and a wider one has corners of about a third of its height.
     float cornerRadius = -1;
+    // Where the first key of a panel lands: the panel's main action, not whatever comes first
+    // in reading order.
+    bool focusFirst = false;
     struct SpriteSet {
         const Sprite* highlighted = nullptr;
         const Sprite* pressed = nullptr;

@@ -118,9 +118,24 @@ void bleedEdges(SDL_Surface* s, int depth = 4) {
                 out.push_back(ny * w + nx);
             }
     };
+    // The first frontier: the transparent texels with a coloured neighbour. Walking the
+    // transparent ones (few in a backdrop, none in an opaque one) finds it cheaply.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (coloured[y * w + x] == 1) enqueueAround(x, y, frontier);
+        for (int x = 0; x < w; ++x) {
+            if (coloured[y * w + x] != 0) continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && coloured[ny * w + nx] == 1) {
+                        touches = true;
+                        break;
+                    }
+                }
+            if (!touches) continue;
+            coloured[y * w + x] = 2;  // queued
+            frontier.push_back(y * w + x);
+        }
     std::vector<std::pair<int, uint32_t>> filled;
     for (int pass = 0; pass < depth && !frontier.empty(); ++pass) {
         filled.clear();

@@ -79,6 +79,17 @@ TEST_F(InventoryObjectTest, NewPlayerGetsBothStartersEquipped) {
     EXPECT_TRUE(inv.CheckData());
 }
 
+// Starting in the menu and then playing, both before the first save, loads a missing file twice.
+TEST_F(InventoryObjectTest, ASecondLoadWithNoFileDoesNotCountTheStartersAgain) {
+    InventoryObject& inv = inventory();
+    inv.Load();
+    inv.Load();
+    ASSERT_EQ(inv.unlockedDuckSkins.size(), 1u);
+    ASSERT_EQ(inv.unlockedBallSkins.size(), 1u);
+    EXPECT_EQ(inv.unlockedDuckSkins[0].amount, 1);
+    EXPECT_EQ(inv.unlockedBallSkins[0].amount, 1);
+}
+
 TEST_F(InventoryObjectTest, ResetClearsProgressAndSettingsButNotSkinsInUse) {
     InventoryObject& inv = inventory();
     inv.Load();

@@ -97,9 +97,8 @@ TEST_F(FocusInPlay, TheGameOverScreensTwoButtonsAreReachedAndPressedByKeys) {
     const int again = clicksOf("Play Again Button");
     const int menu = clicksOf("Menu Button");
 
-    // Reading order ends with the two buttons side by side, Menu on the left.
-    tap(engine::Key::ShiftTab);  // shows the focus
-    tap(engine::Key::ShiftTab);  // the last one
+    // The first key lands on the main action, Play Again; Menu sits on its left.
+    tap(engine::Key::ShiftTab);
     EXPECT_EQ(focus(), "Play Again Button");
     tap(engine::Key::Left);
     EXPECT_EQ(focus(), "Menu Button");

@@ -407,6 +407,9 @@ TEST_F(InMenu, ALanguagePickedInTheSettingsReachesTheMainMenu) {
     seconds(1.2f);
     ASSERT_TRUE(usable("Play Button"));
     EXPECT_EQ(any("Skins Button Caption").getComponent<engine::Text>()->text, "スキン");
+    // The skin menu has waited hidden since the scene began: its words come when it shows.
+    tap("Skins Button");
+    seconds(1.2f);
     EXPECT_EQ(any("Equip Duck Button").findChild("Caption")->getComponent<engine::Text>()->text,
               "装備中");
     const engine::Text& skinsTitle =

@@ -141,6 +141,16 @@ TEST_F(Board, TheFirstKeyShowsTheFocusThenTabStepsInReadingOrderBothWays) {
     EXPECT_FALSE(buttons["B"]->focused()) << "the focus left B but its look stayed";
 }
 
+TEST_F(Board, TheFirstKeyLandsOnThePanelsMainActionWhenItHasOne) {
+    buttons["D"]->focusFirst = true;
+    tap(Key::Down);
+    EXPECT_EQ(focus(), "D");
+    tap(Key::Enter);
+    frame();
+    frame();
+    EXPECT_EQ(clicks, (std::map<std::string, int>{{"D", 1}}));
+}
+
 TEST_F(Board, EnterPressesTheFocusedButtonLikeAFingerAndClicksOnce) {
     tap(Key::Enter);
     EXPECT_EQ(focus(), "A") << "Enter with no focus shown only shows it";
