@@ -17,7 +17,7 @@ namespace engine {
 class SpriteCache {
   public:
     // `maxPixels` bounds the texels kept across all cached textures.
-    explicit SpriteCache(SDL_Renderer* renderer, size_t maxPixels = 8u << 20);
+    explicit SpriteCache(SDL_Renderer* renderer, size_t maxPixels = 24u << 20);
 
     // Reads the file's size now and its pixels on first draw. Same path, same handle; -1 (and
     // one line on stderr) when the file is missing or is not a sized SVG or a PNG.

@@ -34,7 +34,7 @@ class TextCache {
     };
 
     explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 1024,
-                       size_t maxPixels = 4u << 20);
+                       size_t maxPixels = 16u << 20);
 
     // Lines of `utf8` at `pixelSize`, wrapped to `wrapWidth` pixels when it is > 0. The
     // reference stays valid until the next call of `layout`.
