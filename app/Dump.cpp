@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,11 @@ std::string dumpScene(const engine::Scene& scene, long frame) {
         e["position"] = {p.x, p.y};
         e["path"] = o->path();
         if (auto* t = o->getComponent<engine::Text>()) e["text"] = t->text;
+        // What a sound source would put out: automation checks mutes and fades by these.
+        if (auto* a = o->getComponent<engine::AudioSource>()) {
+            e["volume"] = a->volume();
+            e["playing"] = a->isPlaying();
+        }
         objects.push_back(std::move(e));
     }
     doc["objects"] = std::move(objects);
