@@ -73,7 +73,7 @@ std::u32string drawnChars(const std::string& utf8) {
 
 void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-FontLibrary::FontLibrary() : open_(48, ~size_t(0)) {
+FontLibrary::FontLibrary() {
     static uint64_t made = 0;
     serial_ = ++made;
     ttfStarted_ = TTF_Init() == 0;
@@ -108,7 +108,6 @@ FontLibrary::FontLibrary() : open_(48, ~size_t(0)) {
 }
 
 FontLibrary::~FontLibrary() {
-    open_.clear();
     files_.clear();
     if (ttfStarted_) TTF_Quit();
 }
@@ -128,16 +127,24 @@ TTF_Font* FontLibrary::probe(int file) {
 
 TTF_Font* FontLibrary::font(int file, int pixelSize) {
     if (file < 0 || file >= static_cast<int>(files_.size()) || !ttfStarted_) return nullptr;
-    const uint64_t key = static_cast<uint64_t>(file) << 32 | static_cast<uint32_t>(pixelSize);
-    if (FontPtr* f = open_.find(key, 0)) return f->get();
-    TTF_Font* opened = TTF_OpenFontIndex(files_[file].path.c_str(), pixelSize, files_[file].index);
-    if (!opened) {
-        std::fprintf(stderr, "cannot open font %s: %s\n", files_[file].path.c_str(),
-                     TTF_GetError());
-        return nullptr;
+    File& f = files_[file];
+    if (!f.sized) {
+        f.sized.reset(TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index));
+        if (!f.sized) {
+            std::fprintf(stderr, "cannot open font %s: %s\n", f.path.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(f.sized.get(), TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    } else if (f.size != pixelSize) {
+        if (TTF_SetFontSize(f.sized.get(), pixelSize) != 0) {
+            std::fprintf(stderr, "cannot size font %s to %d: %s\n", f.path.c_str(), pixelSize,
+                         TTF_GetError());
+            return nullptr;
+        }
+        f.size = pixelSize;
     }
-    TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
-    return open_.insert(key, FontPtr(opened), 0, 0).get();
+    return f.sized.get();
 }
 
 int FontLibrary::fileFor(FontFace face, const std::string& utf8) {

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/LruCache.h"
 #include "engine/render/Renderer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -27,7 +26,8 @@ class FontLibrary {
     // no font is installed at all.
     int fileFor(FontFace face, const std::string& utf8);
     // That file opened at an integer pixel size; null on failure. Stays valid until the next
-    // call of `font` (open sizes are kept in a small LRU).
+    // call of `font` (one instance per file is resized,
+    // since every size of a CJK face opened on its own holds megabytes).
     TTF_Font* font(int file, int pixelSize);
     const std::string& path(int file) const { return files_[file].path; }
     // Different for every library made in this process, so a cache of file ids can tell
@@ -43,6 +43,8 @@ class FontLibrary {
         std::string path;
         long index = 0;  // face inside a .ttc collection
         FontPtr probe;   // a small-size instance for glyph checks
+        FontPtr sized;   // the one instance that renders, set to each size in turn
+        int size = 0;
     };
 
     int addFile(const std::string& path, long index);
@@ -53,7 +55,6 @@ class FontLibrary {
     bool ttfStarted_ = false;
     std::vector<File> files_;
     std::array<std::vector<int>, 3> chains_;  // by FontFace
-    LruCache<uint64_t, FontPtr> open_;        // key: file << 32 | pixel size
     std::unordered_map<std::u32string, int> covering_;
 };
 
