@@ -19,6 +19,7 @@ extern std::atomic<long> g_allocations;
 struct Game {
     engine::RuntimeScope run;  // first: the whole game ends with it
     Autoplay bot{1.0f};
+    bool botPlays = true;  // off to time a scene left alone
     explicit Game(const char* firstScene = "PP_Panic") {
         run.runtime().folders = puddlePanicFolders();
         engine::setLogSink([](std::string_view) {});
@@ -31,7 +32,7 @@ struct Game {
     engine::Scene& scene() { return *engine::scenes().current(); }
     long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
     void frame() {
-        bot.act(scene(), engine::input());
+        if (botPlays) bot.act(scene(), engine::input());
         const long before = g_allocations.load();
         scene().update(1.f / 60.f);
         scene().endFrame();

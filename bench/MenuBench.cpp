@@ -17,10 +17,12 @@ bool menuUsable(engine::Scene& s) {
 }
 }  // namespace
 
-// One frame of the main menu with its scenery moving and its music playing (no drawing).
+// One frame of the main menu waiting for the player, its scenery moving and its music playing
+// (no drawing).
 static void BM_MenuFrame(benchmark::State& state) {
     Game g("PP_MainMenu");
     g.playUntil([&] { return menuUsable(g.scene()); }, 2000);
+    g.botPlays = false;  // the menu waiting for the player, not a game started from it
     long frames = 0;
     g.gameAllocations = 0;
     for (auto _ : state) {

@@ -53,11 +53,17 @@ class Scene {
     template <class T>
     std::vector<T*> findComponents(bool includeHidden = false) const {
         std::vector<T*> out;
+        findComponents(out, includeHidden);
+        return out;
+    }
+    // The same into a list the caller keeps, for searches made every frame.
+    template <class T>
+    void findComponents(std::vector<T*>& out, bool includeHidden = false) const {
+        out.clear();
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c))
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
                     out.push_back(t);
-        return out;
     }
     template <class T>
     T* findComponent(bool includeHidden = false) const {

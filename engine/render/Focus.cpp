@@ -13,46 +13,58 @@
 namespace engine {
 
 namespace {
-struct Candidate {
-    Button* button;
-    Vec2 centre;  // screen pixels
-    Vec2 size;
-};
+using Candidate = FocusCandidate;
 
 Vec2 centreOf(const Image& img) {
     const Rect r = img.screenRect();
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// The focusable buttons a finger could press now, in drawing order.
-std::vector<Candidate> reachable(Scene& scene) {
-    std::vector<Candidate> out;
+// The focusable buttons a finger could press now, in drawing order, into `out`. `drawn` and
+// `out` are the caller's, so the walk on every key press allocates nothing once warm.
+void reachable(Scene& scene, std::vector<GameObject*>& drawn, std::vector<Candidate>& out) {
+    out.clear();
+    UiEvents::drawOrder(scene, drawn);
+    // The topmost touch-catching image at a point, as UiEvents::hit finds it.
+    auto topmostAt = [&drawn](Vec2 p) -> const Image* {
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+            auto* img = (*it)->getComponent<Image>();
+            if (img && img->active() && img->raycastTarget && img->screenRect().contains(p))
+                return img;
+        }
+        return nullptr;
+    };
     const Rect view = Canvas::screenRect();
-    for (GameObject* o : UiEvents::drawOrder(scene)) {
+    for (GameObject* o : drawn) {
         auto* b = o->getComponent<Button>();
         auto* img = o->getComponent<Image>();
         if (!b || !img || !b->active() || !b->interactable || !b->focusable) continue;
         if (!img->active() || !img->raycastTarget) continue;
         const Vec2 c = centreOf(*img);
-        if (!view.contains(c) || UiEvents::hit(scene, c) != img) continue;
+        if (!view.contains(c) || topmostAt(c) != img) continue;
         const Rect r = img->screenRect();
         out.push_back({b, c, {r.w, r.h}});
     }
-    return out;
+}
+
+// A stable insertion sort: a panel has a handful of buttons, and std::stable_sort would take a
+// heap buffer on every key press.
+template <class Less>
+void sortStable(std::vector<Candidate>::iterator first, std::vector<Candidate>::iterator last,
+                Less less) {
+    for (auto i = first; i != last; ++i)
+        for (auto j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
 }
 
 // Rows first (centres closer than half a button's height share a row), then left to right.
 void readingOrder(std::vector<Candidate>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-        return a.centre.y < b.centre.y;
-    });
-    std::vector<Candidate> out;
+    sortStable(list.begin(), list.end(),
+               [](const Candidate& a, const Candidate& b) { return a.centre.y < b.centre.y; });
     for (size_t i = 0; i < list.size();) {
         size_t j = i + 1;
         while (j < list.size() && list[j].centre.y - list[i].centre.y < list[i].size.y / 2) ++j;
-        std::stable_sort(
-            list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
-            [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
+        sortStable(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
+                   [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
         i = j;
     }
 }
@@ -172,7 +184,9 @@ void FocusNavigator::release(FocusState& st, Scene& scene, bool click) {
 }
 
 std::vector<Button*> FocusNavigator::candidates(Scene& scene) {
-    std::vector<Candidate> list = reachable(scene);
+    std::vector<GameObject*> drawn;
+    std::vector<Candidate> list;
+    reachable(scene, drawn, list);
     readingOrder(list);
     std::vector<Button*> out;
     for (const Candidate& c : list) out.push_back(c.button);
@@ -205,7 +219,8 @@ void FocusNavigator::navigate(Scene& scene) {
     const bool back = in.keyDown(Key::Back) || in.keyDown(Key::Escape);
     if (!move && !activate && !back && !st.shown && !st.pressing) return;
 
-    std::vector<Candidate> list = reachable(scene);
+    std::vector<Candidate>& list = st.reachable;
+    reachable(scene, st.drawn, list);
     // The topmost shown way back, whatever has the focus.
     Button* backButton = nullptr;
     for (const Candidate& c : list)

@@ -20,6 +20,15 @@ class Image;
 class Renderer;
 class Scene;
 
+class GameObject;
+
+// A button the focus can reach, where it stands on the screen.
+struct FocusCandidate {
+    Button* button;
+    Vec2 centre;  // screen pixels
+    Vec2 size;
+};
+
 // What the focus remembers between frames (kept by the runtime). The pointers are only
 // compared with live buttons, never followed, until found among them again.
 struct FocusState {
@@ -31,6 +40,9 @@ struct FocusState {
     Button* pressing = nullptr;  // held down by `pressKey`; clicks once that key is up
     Key pressKey = Key::Enter;
     uint64_t pressFrame = 0;
+    // Scratch lists of the search on each key press, kept so that it allocates nothing.
+    std::vector<GameObject*> drawn;
+    std::vector<FocusCandidate> reachable;
 };
 
 class FocusNavigator {

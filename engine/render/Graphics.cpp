@@ -94,13 +94,20 @@ void collectCanvas(GameObject& o, std::vector<GameObject*>& out) {
     for (GameObject* c : o.children()) collectCanvas(*c, out);
 }
 
-std::vector<GameObject*> canvasObjects(Scene& scene) {
-    std::vector<Canvas*> canvases = scene.findComponents<Canvas>();
+// Fills `out` (kept by the caller, so a walk every key press allocates nothing once warm).
+void canvasObjects(Scene& scene, std::vector<GameObject*>& out) {
+    static thread_local std::vector<Canvas*> canvases;  // scratch of the walk, no state
+    scene.findComponents(canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<GameObject*> out;
+    out.clear();
     for (Canvas* c : canvases)
         if (c->enabled) collectCanvas(c->gameObject(), out);
+}
+
+std::vector<GameObject*> canvasObjects(Scene& scene) {
+    std::vector<GameObject*> out;
+    canvasObjects(scene, out);
     return out;
 }
 
@@ -130,7 +137,7 @@ bool stillThere(Scene& scene, Button* b) {
 }
 }  // namespace
 
-std::vector<GameObject*> UiEvents::drawOrder(Scene& scene) { return canvasObjects(scene); }
+void UiEvents::drawOrder(Scene& scene, std::vector<GameObject*>& out) { canvasObjects(scene, out); }
 
 Image* UiEvents::hit(Scene& scene, Vec2 p) {
     std::vector<GameObject*> objects = canvasObjects(scene);

@@ -118,7 +118,7 @@ class UiEvents {
     // The topmost shown touch-hit image at a screen point, or null.
     static Image* hit(Scene& scene, Vec2 screenPoint);
     // The shown objects of every enabled canvas, in drawing order (the last is on top).
-    static std::vector<GameObject*> drawOrder(Scene& scene);
+    static void drawOrder(Scene& scene, std::vector<GameObject*>& out);
 
   private:
     // The button the current run's finger went down on (defined by the runtime).
