@@ -61,6 +61,7 @@ class Runtime {
     SoundLibrary sounds;
     SceneManager scenes;              // starts every scene with the touch dispatch and focus
     Button* pressedButton = nullptr;  // the button the finger went down on, if any
+    uint64_t pressedFrame = 0;        // the frame of the scene that dispatched touches last
     FocusState focus;                 // the keyboard and gamepad focus over the buttons
 
     AudioDevice& audioDevice();  // the silent backend unless the app set one

@@ -186,4 +186,27 @@ TEST(Runtime, ScenesTheManagerStartsAnswerTouchesWithNoWiring) {
     EXPECT_EQ(tapCentre(bare), 0);
 }
 
+// A finger held down while the scene changes under it: the button it went down on is gone, and
+// letting go in the new scene presses nothing there.
+TEST(Runtime, AFingerHeldOverASceneChangeForgetsTheOldScenesButton) {
+    engine::scenes().add("Menu", {1, buildButton});
+    engine::scenes().load("Menu");
+    engine::scenes().applyPending();
+    const engine::Vec2 centre{engine::screen().width / 2.f, engine::screen().height / 2.f};
+    engine::input().pressTouch(1, centre);
+    engine::scenes().current()->update(1 / 60.f);
+    engine::input().nextFrame();
+    ASSERT_NE(engine::Runtime::current().pressedButton, nullptr);
+
+    engine::scenes().load("Menu");
+    engine::scenes().applyPending();
+    engine::Scene& next = *engine::scenes().current();
+    next.update(1 / 60.f);
+    EXPECT_EQ(engine::Runtime::current().pressedButton, nullptr);
+    engine::input().nextFrame();
+    engine::input().releaseTouch(1, centre);
+    next.update(1 / 60.f);
+    EXPECT_EQ(next.findComponent<Clicks>()->clicks, 0);
+}
+
 }  // namespace
