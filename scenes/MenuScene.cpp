@@ -37,6 +37,7 @@
 #include "play/DuckExtras.h"
 #include "play/McGoose.h"
 #include "progression/UpdateWallet.h"
+#include "scenes/CapsuleMachine.h"
 #include "scenes/GameOverScreen.h"
 #include "scenes/Logo.h"
 #include "scenes/MenuPanels.h"
@@ -436,21 +437,12 @@ void buildMenuScene(Scene& s) {
     menu.equipBallButton = &equipBall.gameObject();
     backButton(s, skinMenu).onClick.push_back([&menu] { menu.LoadMainMenu(); });
 
-    // --- the capsule machine's frame: the machine, its price and its crank
+    // --- the capsule machine's frame: the machine, its price, its crank and the reveal
     GameObject& capsuleMenu =
         frame(s, menuCanvas, "Capsule Menu", "Capsule", {"Capsule", "ガチャ", "扭蛋"}, inventory);
     menu.capsuleMenu = &capsuleMenu;
-    kit::panel(capsuleMenu, "Machine", "capsule_machine", {560, 760}, {-30, 40});
-    GameObject& crankObj = kit::object(s, "Crank Button", &capsuleMenu, {270, -150});
-    engine::Button& crank = kit::button(crankObj, "btn_round", {160, 160});
-    kit::panel(crankObj, "Icon", "icon_wrench", {90, 90}, {0, 4});
-    kit::buttonSounds(crank);
-    crank.interactable = false;  // the draw comes with the machine's workings
-    GameObject& price = kit::object(s, "Price", &capsuleMenu, {0, -470});
-    kit::panel(price, "Price Gem", "icon_gem", {64, 72}, {-70, 4});
-    kit::text(kit::child(price, "Price Text", {60, 0}), "50", 80, {180, 100},
-              kit::style::inkOnCream.aligned(engine::HAlign::Left));
     backButton(s, capsuleMenu).onClick.push_back([&menu] { menu.LoadMainMenu(); });
+    buildCapsuleMachine(s, capsuleMenu, menu, wallet, inventory);
 
     // --- the settings panel with its pages, and the statistics card over the main menu
     MenuPanelHooks hooks;
