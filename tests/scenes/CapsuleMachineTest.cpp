@@ -97,6 +97,25 @@ TEST_F(CapsuleDraw, FromFiveHundredGemsADrawTakesThePriceOnceKeepsTheSkinAndSave
     EXPECT_EQ(saved().played, 2);
 }
 
+// Leaving the frame the moment the back button returns, and coming back: the machine is
+// ready, nothing covers it, and the next draw goes through.
+TEST_F(CapsuleDraw, LeavingAsTheRevealClosesLeavesTheMachineReadyForTheNextVisit) {
+    openMachine(500);
+    tap("Crank Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Capsule"); }));
+    tap("Capsule");
+    ASSERT_TRUE(framesUntil([&] { return usable("Skin OK Button"); }));
+    tap("Skin OK Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Back Button"); }));
+    tap("Back Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Capsule Button"); }));
+    tap("Capsule Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Crank Button"); })) << "the veil stayed over it";
+    EXPECT_FALSE(shown("Reveal Display"));
+    drawOnce();
+    EXPECT_EQ(inventory().capsulePlayed, 2);
+}
+
 struct PriceCase {
     int gems;
     bool draws;
@@ -133,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Gems, CapsulePrice,
                                            PriceCase{kCapsulePrice, true}));
 
 // Fingers and keys all over the machine at every step: the crank, the back button's place,
-// the capsule twice, OK twice, Escape and Enter. One price, one skin, and the machine ends
-// ready for the next draw.
+// drags across the machine, the capsule twice, OK twice, Escape and Enter. One price, one skin, and
+// the machine ends ready for the next draw.
 TEST_F(CapsuleDraw, TapsAndKeysDuringADrawNeitherChargeTwiceNorStickNorLoseTheSkin) {
     openMachine(500);
     const int before = ownedCount(inventory());
@@ -147,6 +166,15 @@ TEST_F(CapsuleDraw, TapsAndKeysDuringADrawNeitherChargeTwiceNorStickNorLoseTheSk
         engine::input().pressKey(engine::Key::Escape);
         frames(1);
         engine::input().releaseKey(engine::Key::Escape);
+        frames(1);
+        // A drag from the crank across the machine, let go far away, as a fling would.
+        engine::input().pressTouch(2, crankAt);
+        frames(1);
+        for (int step = 1; step <= 3; ++step) {
+            engine::input().moveTouch(2, crankAt + (back - crankAt) * (step / 3.f));
+            frames(1);
+        }
+        engine::input().releaseTouch(2, back);
         frames(1);
         ASSERT_TRUE(shown("Capsule Menu")) << "the draw was left half-way";
     };
