@@ -85,7 +85,7 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
 
     // --- the details of the centred skin
     GameObject& nameObj = kit::child(frame, "Skin Name", {0, -20});
-    kit::text(nameObj, "", 68, {820, 100}, kit::style::inkOnCream);
+    kit::text(nameObj, "", 64, {820, 100}, kit::style::inkOnCream);
     GameObject& rarityObj = kit::child(frame, "Skin Rarity", {0, -100});
     engine::Text& rarity = kit::text(rarityObj, "", 44, {500, 70}, kit::TextStyle(palette::orange));
     GameObject& descriptionObj = kit::child(frame, "Skin Description", {0, -225});
@@ -103,6 +103,11 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     carousel.skinRarity = &rarity;
     carousel.xDistanceBetweenSkin = kSpacing;
     carousel.menuIconBoxColliderSize = 100;
+    // A fling coasts on its own until it slows to about 430 pixels a second, and dies away over
+    // a quarter second: a flick carries the row two or three skins, where centring at once
+    // would hold it to the next one.
+    carousel.minVelocity = 0.4f;
+    carousel.timeTilZeroVelocity = 0.25f;
     carousel.iconSize = {kIconSide, kIconSide};
     carousel.skinCenteringClick = &kit::effectSound(host, "Centre Click", "wallet_tick", 0.5f);
     carousel.equipSound = &kit::effectSound(host, "Equip Sound", "cheat_activated", 0.7f);

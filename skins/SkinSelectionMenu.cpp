@@ -201,6 +201,7 @@ void SkinSelectionMenu::touchHandling() {
     };
     if (phase() == engine::TouchPhase::Began) {
         read();
+        keyTarget_ = nullptr;
         if (GameObject* hit = scene().physics().overlapPoint({touchPoint.x, touchPoint.y})) {
             const std::string& l = hit->label;
             if (l == "Skin Mover" || l == "Menu Skin Catcher" || l == kUnlocked || l == kLocked) {
@@ -248,6 +249,14 @@ void SkinSelectionMenu::update() {
     if (!objectToCenter || !skinMover || !skinSwipe || !skinCenter) return;
     const float dt = engine::time().deltaTime;
     touchHandling();
+    if (keyTarget_ && objectToCenter != keyTarget_ && !menuIsMoving && shownIcons()) {
+        objectToCenter = keyTarget_;
+        objectToCenterRB2D = keyTarget_->getComponent<engine::RigidBody>();
+        UpdateButton();
+        hangShownRow(menuNumber == 1 ? ballSkins : duckSkins);
+    }
+    if (keyTarget_ && std::abs(keyTarget_->position().x - skinCenter->position().x) < 1)
+        keyTarget_ = nullptr;
 
     const Vec2 v = objectToCenterRB2D ? objectToCenterRB2D->velocity() : Vec2{};
     targetVelocity = {engine::smoothDamp(v.x, 0, skinVelocity.x, timeTilZeroVelocity, dt),
@@ -255,12 +264,17 @@ void SkinSelectionMenu::update() {
 
     if (auto* icons = shownIcons(); icons && !icons->empty()) {
         const float mark = skinCenter->position().x;
-        // The near end: the first skin never leaves the mark's right side for good.
-        if (icons->front()->position().x > mark) targetVelocity = {};
-        // The far end, mirrored: once the last skin is the centred one and has passed left of
-        // the mark, the row stops and centring brings it back.
-        if (objectToCenter == icons->back() && icons->back()->position().x < mark)
+        // The ends. The first skin right of the mark stops the row; so does the last skin left
+        // of it. A fast row can carry an icon over the thin mark between two physics steps, so
+        // the end icon past the mark takes the centre itself if it did not report, and centring
+        // brings it back.
+        GameObject* end = nullptr;
+        if (icons->front()->position().x > mark) end = icons->front();
+        else if (icons->back()->position().x < mark) end = icons->back();
+        if (end) {
             targetVelocity = {};
+            if (end != objectToCenter) centre(end);
+        }
     }
 
     if (swipingRight) {
@@ -286,6 +300,14 @@ void SkinSelectionMenu::update() {
                                                 centeringVelocity, centerSmoothTime, dt));
 }
 
+void SkinSelectionMenu::centre(GameObject* icon) {
+    objectToCenter = icon;
+    objectToCenterRB2D = icon->getComponent<engine::RigidBody>();
+    if (skinCenteringClick) skinCenteringClick->play();
+    UpdateButton();
+    hangShownRow(menuIsMoving ? skinMover : (menuNumber == 1 ? ballSkins : duckSkins));
+}
+
 void SkinSelectionMenu::step(int by) {
     std::vector<GameObject*>* icons = shownIcons();
     if (!icons || menuIsMoving) return;
@@ -298,6 +320,7 @@ void SkinSelectionMenu::step(int by) {
     setRowVelocity({});
     swipingLeft = swipingRight = false;
     objectToCenter = (*icons)[static_cast<size_t>(next)];
+    keyTarget_ = objectToCenter;
     objectToCenterRB2D = objectToCenter->getComponent<engine::RigidBody>();
     if (skinCenteringClick) skinCenteringClick->play();
     UpdateButton();
@@ -437,6 +460,7 @@ void SkinSelectionMenu::EquipBallSkin() {
 
 void SkinSelectionMenu::DuckSkinMenuEnabled() {
     if (menuIsMoving) return;
+    keyTarget_ = nullptr;
     if (objectToCenterRB2D) objectToCenterRB2D->setVelocity({});
     if (menuNumber == 1) previousBallObjToCent = objectToCenter;
     else if (menuNumber == 0) previousDuckObjToCent = objectToCenter;
@@ -451,6 +475,7 @@ void SkinSelectionMenu::DuckSkinMenuEnabled() {
 
 void SkinSelectionMenu::BallSkinMenuEnabled() {
     if (menuIsMoving) return;
+    keyTarget_ = nullptr;
     if (objectToCenterRB2D) objectToCenterRB2D->setVelocity({});
     if (menuNumber == 1) previousBallObjToCent = objectToCenter;
     else if (menuNumber == 0) previousDuckObjToCent = objectToCenter;
@@ -464,6 +489,7 @@ void SkinSelectionMenu::BallSkinMenuEnabled() {
 }
 
 void SkinSelectionMenu::BackgroundSkinMenuEnabled() {
+    keyTarget_ = nullptr;
     menuNumber = 2;
     if (duckSkins) duckSkins->setShown(false);
     if (ballSkins) ballSkins->setShown(false);

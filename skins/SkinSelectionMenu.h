@@ -110,6 +110,7 @@ class SkinSelectionMenu : public engine::Component {
     void fling(float vx, bool right);
     void setRowVelocity(engine::Vec2 v);
     void step(int by);
+    void centre(engine::GameObject* icon);  // as if it had crossed the mark
     void EquipDuckSkin();
     void EquipBallSkin();
     std::vector<engine::GameObject*>* shownIcons();
@@ -128,4 +129,7 @@ class SkinSelectionMenu : public engine::Component {
     engine::Vec3 touchPoint, menuMoverStartPos, previousPosition, touchOffset;
     engine::Vec2 skinVelocity, targetVelocity;
     engine::Vec3 centeringVelocity;
+    // The icon an arrow key chose: icons that cross the mark on the way there click but do not
+    // keep the centre, so quick presses add up.
+    engine::GameObject* keyTarget_ = nullptr;
 };
