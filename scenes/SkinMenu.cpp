@@ -62,7 +62,8 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     mark.size = {16, 240};
     mark.isTrigger = true;
     // The mark under the row: a soft ring where the chosen skin sits.
-    kit::panel(host, "Skin Spot", "lily_pad", {300, 100}, {0, -105});
+    GameObject& spot =
+        kit::panel(host, "Skin Spot", "lily_pad", {300, 100}, {0, -105}).gameObject();
     GameObject& root = kit::child(host, "Skin Menu");
     GameObject& mover = kit::child(root, "Skin Mover");
     mover.label = "Skin Mover";
@@ -76,12 +77,20 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     balls.setShown(false);
     backgrounds.setShown(false);
     // The background page: nothing to choose yet, said kindly.
-    kit::panel(backgrounds, "Coming Soon Icon", "icon_star", {150, 150}, {0, 40});
+    kit::panel(backgrounds, "Coming Soon Icon", "icon_star", {150, 150}, {0, 60});
     engine::Text& soon =
-        kit::text(kit::child(backgrounds, "Coming Soon Text", {0, -90}), "New scenes coming soon!",
+        kit::text(kit::child(backgrounds, "Coming Soon Text", {0, -80}), "New scenes coming soon!",
                   56, {800, 90}, kit::style::inkOnCream);
     kit::localized(soon, inventory,
                    {"Nouveaux décors bientôt !", "新しい背景、近日登場！", "新背景即将推出！"});
+
+    engine::Text& soonMore = kit::text(kit::child(backgrounds, "Coming Soon Detail", {0, -200}),
+                                       "The pond is trying on new looks. Check back soon!", 42,
+                                       {760, 130}, kit::TextStyle(palette::inkSoft));
+    soonMore.wrap = true;
+    kit::localized(soonMore, inventory,
+                   {"La mare essaie de nouvelles tenues. Revenez vite !",
+                    "池が新しい景色を準備中。お楽しみに！", "池塘正在换新装，敬请期待！"});
 
     // --- the details of the centred skin
     GameObject& nameObj = kit::child(frame, "Skin Name", {0, -20});
@@ -138,7 +147,14 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     menu.equipBallButton = &equipBall.gameObject();
     menu.skinSelectionMenu.menuNumber = [&carousel] { return carousel.menuNumber; };
     menu.skinSelectionMenu.UpdateSkinIcons = [&carousel] { carousel.UpdateIcons(); };
-    menu.skinSelectionMenu.UpdateButton = [&carousel] { carousel.UpdateButton(); };
+    // The controller opens the frame on the ball page's button for any page but the ducks': on
+    // the background page neither equip button belongs.
+    menu.skinSelectionMenu.UpdateButton = [&carousel, &equipDuck, &equipBall] {
+        carousel.UpdateButton();
+        if (carousel.menuNumber != 2) return;
+        equipDuck.gameObject().setShown(false);
+        equipBall.gameObject().setShown(false);
+    };
 
     // --- the tabs
     engine::Button& duckTab = tabButton(frame, "Duck Tab Button", "Ducks",
@@ -156,44 +172,45 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     tabs.unpressedDuckButton = tabs.unpressedBallButton = kit::spriteSet("btn_blue");
     tabs.normalPressedDuckButtonSprite = tabs.normalPressedBallButtonSprite = chosen;
     tabs.normalUnpressedDuckButtonSprite = tabs.normalUnpressedBallButtonSprite = other;
-    auto* backgroundImage = backgroundTab.gameObject().getComponent<engine::Image>();
-    duckTab.onClick.push_back(
-        [&menu, &carousel, &tabs, &backgroundTab, backgroundImage, &equipDuck] {
-            carousel.DuckSkinMenuEnabled();
-            if (carousel.menuNumber != 0) return;  // a finger still drags the row
-            tabs.PressedDuckButton();
-            backgroundTab.setNormalSprite(engine::sprites().get("btn_blue"));
-            backgroundImage->sprite = engine::sprites().get("btn_blue");
-            menu.LoadDucksSkins();
-            (void)equipDuck;
-        });
-    ballTab.onClick.push_back([&menu, &carousel, &tabs, &backgroundTab, backgroundImage] {
+    // The background tab has no row of its own to press in: it shows chosen on its own.
+    auto look = [](engine::Button& b, const char* family) {
+        b.setSpriteSet(kit::spriteSet(family));
+        b.setNormalSprite(engine::sprites().get(family));
+        b.gameObject().getComponent<engine::Image>()->sprite = engine::sprites().get(family);
+    };
+    duckTab.onClick.push_back([&menu, &carousel, &tabs, &backgroundTab, look] {
+        carousel.DuckSkinMenuEnabled();
+        if (carousel.menuNumber != 0) return;  // a finger still drags the row
+        // The icon on the mark would report itself as its row shows, but a row left resting
+        // long enough sleeps in the physics world and reports nothing: refresh here.
+        carousel.UpdateButton();
+        tabs.PressedDuckButton();
+        look(backgroundTab, "btn_blue");
+        menu.LoadDucksSkins();
+    });
+    ballTab.onClick.push_back([&menu, &carousel, &tabs, &backgroundTab, look] {
         carousel.BallSkinMenuEnabled();
         if (carousel.menuNumber != 1) return;
+        carousel.UpdateButton();
         tabs.PressedBallButton();
-        backgroundTab.setNormalSprite(engine::sprites().get("btn_blue"));
-        backgroundImage->sprite = engine::sprites().get("btn_blue");
+        look(backgroundTab, "btn_blue");
         menu.LoadBallSkins();
     });
-    backgroundTab.onClick.push_back([&carousel, &tabs, &backgroundTab, backgroundImage, &equipDuck,
-                                     &equipBall, &nameObj, &rarityObj, &descriptionObj] {
+    backgroundTab.onClick.push_back([&carousel, &duckTab, &ballTab, &backgroundTab, look,
+                                     &equipDuck, &equipBall, &nameObj, &rarityObj, &descriptionObj,
+                                     &spot] {
         carousel.BackgroundSkinMenuEnabled();
-        tabs.PressedDuckButton();
-        // Neither row is chosen now: both tabs rest, this one shows chosen.
-        tabs.duckButton->setSpriteSet(kit::spriteSet("btn_blue"));
-        tabs.duckButton->setNormalSprite(engine::sprites().get("btn_blue"));
-        tabs.duckButton->gameObject().getComponent<engine::Image>()->sprite =
-            engine::sprites().get("btn_blue");
-        backgroundTab.setNormalSprite(engine::sprites().get("btn_orange"));
-        backgroundImage->sprite = engine::sprites().get("btn_orange");
+        look(duckTab, "btn_blue");
+        look(ballTab, "btn_blue");
+        look(backgroundTab, "btn_orange");
         equipDuck.gameObject().setShown(false);
         equipBall.gameObject().setShown(false);
-        for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj}) o->setShown(false);
+        for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(false);
     });
     for (engine::Button* b : {&duckTab, &ballTab})
-        b->onClick.push_back([&nameObj, &rarityObj, &descriptionObj, &carousel] {
+        b->onClick.push_back([&nameObj, &rarityObj, &descriptionObj, &spot, &carousel] {
             if (carousel.menuNumber == 2) return;
-            for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj}) o->setShown(true);
+            for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(true);
         });
 
     // Icons far from the mark fade out before the frame's edge, so the row reads as a wheel.

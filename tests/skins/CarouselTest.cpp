@@ -311,3 +311,41 @@ TEST_P(SkinDetailsInLanguage, FollowTheLanguageAndFit) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkinDetailsInLanguage,
                          ::testing::Values("English", "French", "Japanese", "Chinese"));
+
+// Each row keeps its centred skin while the other shows; the background page shows its notice,
+// no equip button (also when the frame opens on it again) and lets no touch move an icon.
+TEST_F(InSkinMenu, TabsKeepTheirSkinAndTheBackgroundPageMovesNothing) {
+    openSkins();
+    tap("Ball Tab Button");
+    seconds(0.3f);
+    key(engine::Key::Right);
+    seconds(1);
+    ASSERT_EQ(centredIndex(), 1);
+    tap("Duck Tab Button");
+    seconds(1);
+    EXPECT_EQ(centredIndex(), 0);
+    EXPECT_EQ(label("Skin Name"), ducks()[0]->skinName);
+    tap("Ball Tab Button");
+    seconds(1);
+    EXPECT_EQ(centredIndex(), 1);
+    EXPECT_EQ(carousel().objectToCenter, carousel().ballGameObjects[1]);
+
+    tap("Background Tab Button");
+    seconds(0.3f);
+    EXPECT_TRUE(shown("Coming Soon Text"));
+    EXPECT_FALSE(shown("Equip Duck Button"));
+    EXPECT_FALSE(shown("Equip Ball Button"));
+    EXPECT_FALSE(shown("Ball Skins"));
+    const float before = carousel().ballGameObjects[0]->position().x;
+    drag(-carousel().xDistanceBetweenSkin, 10);
+    key(engine::Key::Right);
+    seconds(1);
+    EXPECT_EQ(carousel().ballGameObjects[0]->position().x, before);
+    tap("Back Button");
+    seconds(1.2f);
+    tap("Skins Button");
+    seconds(1.5f);
+    EXPECT_TRUE(shown("Coming Soon Text"));
+    EXPECT_FALSE(shown("Equip Duck Button"));
+    EXPECT_FALSE(shown("Equip Ball Button"));
+}
