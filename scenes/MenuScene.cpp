@@ -16,7 +16,6 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/BackgroundScrolling.h"
-#include "effects/CrazySpin.h"
 #include "effects/Panner.h"
 #include "effects/PopOnShow.h"
 #include "effects/Spin.h"
