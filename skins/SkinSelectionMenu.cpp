@@ -199,7 +199,9 @@ void SkinSelectionMenu::touchHandling() {
         const Vec2 p = engine::Canvas::fromScreen(in.touch(0).position);
         touchPoint = Vec3(p.x, p.y, 0);
     };
-    if (phase() == engine::TouchPhase::Began) {
+    // A finger that lands on the interface (a button, the fade's veil) is the interface's.
+    if (phase() == engine::TouchPhase::Began &&
+        !engine::UiEvents::hit(scene(), in.touch(0).position)) {
         read();
         keyTarget_ = nullptr;
         if (GameObject* hit = scene().physics().overlapPoint({touchPoint.x, touchPoint.y})) {

@@ -349,3 +349,18 @@ TEST_F(InSkinMenu, TabsKeepTheirSkinAndTheBackgroundPageMovesNothing) {
     EXPECT_FALSE(shown("Equip Duck Button"));
     EXPECT_FALSE(shown("Equip Ball Button"));
 }
+
+// While the frame fades in, the veil over it takes the finger: the row does not move.
+TEST_F(InSkinMenu, ADragUnderTheFadeMovesNoIcon) {
+    playThroughTheIntro();
+    tap("Skins Button");
+    ASSERT_TRUE(framesUntil([&] { return shown("Duck Skins"); }));
+    ASSERT_NE(engine::UiEvents::hit(scene(), engine::Canvas::toScreen(mark().position())), nullptr);
+    drag(-carousel().xDistanceBetweenSkin * 1.5f, 6);
+    seconds(1.5f);
+    EXPECT_EQ(centredIndex(), 0);
+    // Once the screen has cleared the same drag moves the row.
+    drag(-carousel().xDistanceBetweenSkin * 1.5f, 40);
+    seconds(1.5f);
+    EXPECT_GE(centredIndex(), 1);
+}
