@@ -330,7 +330,9 @@ void SkinSelectionMenu::step(int by) {
 }
 
 void SkinSelectionMenu::takeKeys() {
-    if (!active() || menuNumber == 2 || !objectToCenter) return;
+    if (!active() || menuNumber == 2 || !objectToCenter || !skinCenter) return;
+    // Nothing under a veil is the player's to move, as the focus reaches no button there.
+    if (engine::UiEvents::hit(scene(), engine::Canvas::toScreen(skinCenter->position()))) return;
     engine::Input& in = engine::input();
     if (in.keyDown(engine::Key::Left)) {
         in.consumeKey(engine::Key::Left);

@@ -350,13 +350,14 @@ TEST_F(InSkinMenu, TabsKeepTheirSkinAndTheBackgroundPageMovesNothing) {
     EXPECT_FALSE(shown("Equip Ball Button"));
 }
 
-// While the frame fades in, the veil over it takes the finger: the row does not move.
+// While the frame fades in, the veil over it takes the finger and the keys: the row stays.
 TEST_F(InSkinMenu, ADragUnderTheFadeMovesNoIcon) {
     playThroughTheIntro();
     tap("Skins Button");
     ASSERT_TRUE(framesUntil([&] { return shown("Duck Skins"); }));
     ASSERT_NE(engine::UiEvents::hit(scene(), engine::Canvas::toScreen(mark().position())), nullptr);
     drag(-carousel().xDistanceBetweenSkin * 1.5f, 6);
+    key(engine::Key::Right);
     seconds(1.5f);
     EXPECT_EQ(centredIndex(), 0);
     // Once the screen has cleared the same drag moves the row.
