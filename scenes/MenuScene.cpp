@@ -16,7 +16,6 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/BackgroundScrolling.h"
-#include "effects/CrazySpin.h"
 #include "effects/Panner.h"
 #include "effects/PopOnShow.h"
 #include "effects/Spin.h"
@@ -42,6 +41,7 @@
 #include "scenes/Logo.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Scenes.h"
+#include "scenes/SkinMenu.h"
 #include "services/PlayGamesServices.h"
 #include "services/ShowLeaderboard.h"
 #include "ui/Kit.h"
@@ -396,45 +396,11 @@ void buildMenuScene(Scene& s) {
         dusk.color.a += (wanted - dusk.color.a) * std::min(1.f, engine::time().deltaTime * 6);
     };
 
-    // --- the skin menu's frame: the equipped duck and ball, the two pages and their buttons
+    // --- the skin menu's frame: its tabs, carousel and details come from scenes/SkinMenu.cpp
     GameObject& skinMenu =
         frame(s, menuCanvas, "Skin Menu", "Skins", {"Tenues", "スキン", "皮肤"}, inventory);
     menu.skinMenu = &skinMenu;
-    auto page = std::make_shared<int>(0);
-    menu.skinSelectionMenu.menuNumber = [page] { return *page; };
-    engine::Button& ducksPage = wideButton(skinMenu, "Ducks Button", "btn_blue", "Ducks",
-                                           {"Canards", "アヒル", "鸭子"}, {-215, 400}, inventory);
-    engine::Button& ballsPage = wideButton(skinMenu, "Balls Button", "btn_blue", "Balls",
-                                           {"Balles", "ボール", "球"}, {215, 400}, inventory);
-    ducksPage.onClick.push_back([&menu, page] {
-        *page = 0;
-        menu.LoadDucksSkins();
-    });
-    ballsPage.onClick.push_back([&menu, page] {
-        *page = 1;
-        menu.LoadBallSkins();
-    });
-    kit::panel(skinMenu, "Duck Pad", "lily_pad", {340, 110}, {-190, -150});
-    engine::Image& shownDuck =
-        kit::panel(skinMenu, "Equipped Duck", "duck_classic", {280, 280}, {-190, 0});
-    kit::panel(skinMenu, "Ball Pad", "lily_pad", {300, 100}, {200, -150});
-    engine::Image& shownBall =
-        kit::panel(skinMenu, "Equipped Ball", "ball_beach", {200, 200}, {200, -40});
-    GameObject& star = kit::panel(skinMenu, "Star", "icon_star", {90, 90}, {330, 150}).gameObject();
-    star.addComponent<CrazySpin>().spinSpeed = 120;
-    auto& equipped = skinMenu.addComponent<engine::Behaviour>();
-    equipped.onUpdate = [&inventory, &shownDuck, &shownBall] {
-        if (inventory.equippedDuckSkin) shownDuck.sprite = inventory.equippedDuckSkin->sprite;
-        if (inventory.equippedBallSkinOne) shownBall.sprite = inventory.equippedBallSkinOne->sprite;
-    };
-    const kit::Translations equippedWords{"Équipé", "装備中", "已装备"};
-    engine::Button& equipDuck = wideButton(skinMenu, "Equip Duck Button", "btn_green", "Equipped",
-                                           equippedWords, {0, -400}, inventory);
-    engine::Button& equipBall = wideButton(skinMenu, "Equip Ball Button", "btn_green", "Equipped",
-                                           equippedWords, {0, -400}, inventory);
-    equipDuck.interactable = equipBall.interactable = false;
-    menu.equipDuckButton = &equipDuck.gameObject();
-    menu.equipBallButton = &equipBall.gameObject();
+    buildSkinMenu(s, skinMenu, menu, inventory);
     backButton(s, skinMenu).onClick.push_back([&menu] { menu.LoadMainMenu(); });
 
     // --- the capsule machine's frame: the machine, its price, its crank and the reveal

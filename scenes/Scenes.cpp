@@ -4,7 +4,8 @@
 
 void registerScenes() {
     engine::scenes().add("PP_Panic", {1.f, buildPlayScene});
-    engine::scenes().add("PP_MainMenu", {1.f, buildMenuScene});
+    // The menu's carousel flings in reference pixels: 100 of them to a Box2D metre.
+    engine::scenes().add("PP_MainMenu", {100.f, buildMenuScene});
     engine::scenes().add("PP_Splash", {1.f, buildSplashScene});
 }
 

@@ -142,7 +142,7 @@ TEST_F(InMenu, TheSkinFrameShowsTheEquipButtonOfItsPage) {
     seconds(1.2f);
     EXPECT_TRUE(menu().equipDuckButton->shownInHierarchy());
     EXPECT_FALSE(menu().equipBallButton->shownInHierarchy());
-    tap("Balls Button");
+    tap("Ball Tab Button");
     EXPECT_TRUE(menu().equipBallButton->shownInHierarchy());
     EXPECT_FALSE(menu().equipDuckButton->shownInHierarchy());
     // Left on the ball page, the frame opens on it again.

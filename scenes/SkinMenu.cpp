@@ -1,0 +1,235 @@
+// "Skin Menu": three tabs over a carousel of skin icons, the centred skin's name, rarity and
+// description under it, and the equip button of the shown row. Every scene-set value of the
+// carousel lives here; positions are reference pixels inside the cream frame.
+#include "scenes/SkinMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "data/AssetRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/physics/BoxCollider.h"
+#include "menu/MenuController.h"
+#include "menu/TextLanguage.h"
+#include "skins/SkinMenuButtons.h"
+#include "skins/SkinSelectionMenu.h"
+#include "ui/Kit.h"
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kRowY = 170;      // the carousel's line, in the frame
+constexpr float kSpacing = 270;   // between neighbouring icons
+constexpr float kIconSide = 210;  // the icon's picture
+constexpr float kFadeFrom = 330;  // icons this far from the mark start to fade...
+constexpr float kFadeOver = 120;  // ...and are gone this much further, inside the frame
+constexpr float kTabY = 420;
+
+engine::Button& tabButton(GameObject& parent, const std::string& name, const std::string& caption,
+                          const kit::Translations& words, Vec3 at, InventoryObject& inventory) {
+    GameObject& o = kit::child(parent, name, at);
+    engine::Button& b = kit::button(o, "btn_blue", {260, 110});
+    engine::Text& t =
+        kit::caption(b, "Caption", caption, {0, 4}, 44, {240, 90}, kit::style::caption);
+    kit::localized(t, inventory, words);
+    kit::buttonSounds(b);
+    return b;
+}
+
+engine::Button& equipButton(GameObject& parent, const std::string& name, InventoryObject& inventory,
+                            TextLanguage*& caption) {
+    engine::Button& b = kit::captionedButton(parent, name, "btn_green", "Equipped", {0, -430});
+    caption = &kit::localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(),
+                              inventory, {"Équipé", "装備中", "已装备"});
+    kit::buttonSounds(b);
+    return b;
+}
+
+}  // namespace
+
+void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryObject& inventory) {
+    data::AssetRegistry& assets = data::assets();
+
+    // --- the carousel's scene objects, found by name when the menu is created
+    GameObject& host = kit::object(s, "Skin Selection", &frame, {0, kRowY});
+    GameObject& centre = kit::child(host, "Skin Center");
+    centre.label = "Menu Skin Catcher";
+    auto& mark = centre.addComponent<engine::BoxCollider>();
+    mark.size = {16, 240};
+    mark.isTrigger = true;
+    // The mark under the row: a soft ring where the chosen skin sits.
+    GameObject& spot =
+        kit::panel(host, "Skin Spot", "lily_pad", {300, 100}, {0, -105}).gameObject();
+    GameObject& root = kit::child(host, "Skin Menu");
+    GameObject& mover = kit::child(root, "Skin Mover");
+    mover.label = "Skin Mover";
+    auto& dragArea = mover.addComponent<engine::BoxCollider>();
+    dragArea.size = {880, 280};
+    dragArea.isTrigger = true;
+    kit::child(root, "Skin Swipe");
+    kit::child(root, "Duck Skins");
+    GameObject& balls = kit::child(root, "Ball Skins");
+    GameObject& backgrounds = kit::child(root, "Background Skins");
+    balls.setShown(false);
+    backgrounds.setShown(false);
+    // The background page: nothing to choose yet, said kindly.
+    kit::panel(backgrounds, "Coming Soon Icon", "icon_star", {150, 150}, {0, 60});
+    engine::Text& soon =
+        kit::text(kit::child(backgrounds, "Coming Soon Text", {0, -80}), "New scenes coming soon!",
+                  56, {800, 90}, kit::style::inkOnCream);
+    kit::localized(soon, inventory,
+                   {"Nouveaux décors bientôt !", "新しい背景、近日登場！", "新背景即将推出！"});
+
+    engine::Text& soonMore = kit::text(kit::child(backgrounds, "Coming Soon Detail", {0, -200}),
+                                       "The pond is trying on new looks. Check back soon!", 42,
+                                       {760, 130}, kit::TextStyle(palette::inkSoft));
+    soonMore.wrap = true;
+    kit::localized(soonMore, inventory,
+                   {"La mare essaie de nouvelles tenues. Revenez vite !",
+                    "池が新しい景色を準備中。お楽しみに！", "池塘正在换新装，敬请期待！"});
+
+    // --- the details of the centred skin
+    GameObject& nameObj = kit::child(frame, "Skin Name", {0, -20});
+    kit::text(nameObj, "", 64, {820, 100}, kit::style::inkOnCream);
+    GameObject& rarityObj = kit::child(frame, "Skin Rarity", {0, -100});
+    engine::Text& rarity = kit::text(rarityObj, "", 44, {500, 70}, kit::TextStyle(palette::orange));
+    GameObject& descriptionObj = kit::child(frame, "Skin Description", {0, -225});
+    engine::Text& description =
+        kit::text(descriptionObj, "", 42, {780, 170}, kit::TextStyle(palette::inkSoft));
+    description.wrap = true;
+
+    auto& carousel = host.addComponent<SkinSelectionMenu>();
+    carousel.duckSkinList = &assets.duckList();
+    carousel.ballSkinList = &assets.ballList();
+    carousel.inventory = &inventory;
+    carousel.lockedColor = palette::withAlpha(palette::ink, 1);
+    carousel.skinName = &nameObj;
+    carousel.skinDescription = &descriptionObj;
+    carousel.skinRarity = &rarity;
+    carousel.xDistanceBetweenSkin = kSpacing;
+    carousel.menuIconBoxColliderSize = 100;
+    // A fling coasts on its own until it slows to about 430 pixels a second, and dies away over
+    // a quarter second: a flick carries the row two or three skins, where centring at once
+    // would hold it to the next one.
+    carousel.minVelocity = 0.4f;
+    carousel.timeTilZeroVelocity = 0.25f;
+    carousel.iconSize = {kIconSide, kIconSide};
+    carousel.skinCenteringClick = &kit::effectSound(host, "Centre Click", "wallet_tick", 0.5f);
+    carousel.equipSound = &kit::effectSound(host, "Equip Sound", "cheat_activated", 0.7f);
+    carousel.errorSound = &kit::effectSound(host, "Error Sound", "unpause", 0.6f);
+
+    engine::Button& equipDuck =
+        equipButton(frame, "Equip Duck Button", inventory, carousel.duckButtonCaption);
+    engine::Button& equipBall =
+        equipButton(frame, "Equip Ball Button", inventory, carousel.ballButtonCaption);
+    carousel.equipDuckButton = &equipDuck;
+    carousel.equipBallButton = &equipBall;
+    carousel.duckButtonImage = equipDuck.gameObject().getComponent<engine::Image>();
+    carousel.ballButtonImage = equipBall.gameObject().getComponent<engine::Image>();
+    carousel.normalSkinButton = engine::sprites().get("btn_green");
+    carousel.equippedSkinButton = engine::sprites().get("btn_blue");
+    carousel.lockedSkinButton = engine::sprites().get("btn_green_disabled");
+    carousel.normalButtonSpriteState = kit::spriteSet("btn_green");
+    carousel.equippedButtonSpriteState = kit::spriteSet("btn_blue");
+    // A locked skin's button stays grey whatever the finger does.
+    const engine::Sprite* grey = engine::sprites().get("btn_green_disabled");
+    carousel.lockedButtonSpriteState = {grey, grey, grey, grey};
+    carousel.equipWords = {"Equip", "Équiper", "装備する", "装备"};
+    carousel.equippedWords = {"Equipped", "Équipé", "装備中", "已装备"};
+    carousel.lockedWords = {"Locked", "Verrouillé", "未入手", "未解锁"};
+    for (engine::Button* b : {&equipDuck, &equipBall})
+        b->onClick.push_back([&carousel] { carousel.SkinButtonInteraction(); });
+    menu.equipDuckButton = &equipDuck.gameObject();
+    menu.equipBallButton = &equipBall.gameObject();
+    menu.skinSelectionMenu.menuNumber = [&carousel] { return carousel.menuNumber; };
+    menu.skinSelectionMenu.UpdateSkinIcons = [&carousel] { carousel.UpdateIcons(); };
+    // The controller opens the frame on the ball page's button for any page but the ducks': on
+    // the background page neither equip button belongs.
+    menu.skinSelectionMenu.UpdateButton = [&carousel, &equipDuck, &equipBall] {
+        carousel.UpdateButton();
+        if (carousel.menuNumber != 2) return;
+        equipDuck.gameObject().setShown(false);
+        equipBall.gameObject().setShown(false);
+    };
+
+    // --- the tabs
+    engine::Button& duckTab = tabButton(frame, "Duck Tab Button", "Ducks",
+                                        {"Canards", "アヒル", "鸭子"}, {-285, kTabY}, inventory);
+    engine::Button& ballTab = tabButton(frame, "Ball Tab Button", "Balls",
+                                        {"Balles", "ボール", "球"}, {0, kTabY}, inventory);
+    engine::Button& backgroundTab = tabButton(frame, "Background Tab Button", "Scenes",
+                                              {"Décors", "背景", "背景"}, {285, kTabY}, inventory);
+    auto& tabs = frame.addComponent<SkinMenuButtons>();
+    tabs.duckButton = &duckTab;
+    tabs.ballButton = &ballTab;
+    const engine::Sprite* chosen = engine::sprites().get("btn_orange");
+    const engine::Sprite* other = engine::sprites().get("btn_blue");
+    tabs.pressedDuckButton = tabs.pressedBallButton = kit::spriteSet("btn_orange");
+    tabs.unpressedDuckButton = tabs.unpressedBallButton = kit::spriteSet("btn_blue");
+    tabs.normalPressedDuckButtonSprite = tabs.normalPressedBallButtonSprite = chosen;
+    tabs.normalUnpressedDuckButtonSprite = tabs.normalUnpressedBallButtonSprite = other;
+    // The background tab has no row of its own to press in: it shows chosen on its own.
+    auto look = [](engine::Button& b, const char* family) {
+        b.setSpriteSet(kit::spriteSet(family));
+        b.setNormalSprite(engine::sprites().get(family));
+        b.gameObject().getComponent<engine::Image>()->sprite = engine::sprites().get(family);
+    };
+    duckTab.onClick.push_back([&menu, &carousel, &tabs, &backgroundTab, look] {
+        carousel.DuckSkinMenuEnabled();
+        if (carousel.menuNumber != 0) return;  // a finger still drags the row
+        // The icon on the mark would report itself as its row shows, but a row left resting
+        // long enough sleeps in the physics world and reports nothing: refresh here.
+        carousel.UpdateButton();
+        tabs.PressedDuckButton();
+        look(backgroundTab, "btn_blue");
+        menu.LoadDucksSkins();
+    });
+    ballTab.onClick.push_back([&menu, &carousel, &tabs, &backgroundTab, look] {
+        carousel.BallSkinMenuEnabled();
+        if (carousel.menuNumber != 1) return;
+        carousel.UpdateButton();
+        tabs.PressedBallButton();
+        look(backgroundTab, "btn_blue");
+        menu.LoadBallSkins();
+    });
+    backgroundTab.onClick.push_back([&carousel, &duckTab, &ballTab, &backgroundTab, look,
+                                     &equipDuck, &equipBall, &nameObj, &rarityObj, &descriptionObj,
+                                     &spot] {
+        carousel.BackgroundSkinMenuEnabled();
+        look(duckTab, "btn_blue");
+        look(ballTab, "btn_blue");
+        look(backgroundTab, "btn_orange");
+        equipDuck.gameObject().setShown(false);
+        equipBall.gameObject().setShown(false);
+        for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(false);
+    });
+    for (engine::Button* b : {&duckTab, &ballTab})
+        b->onClick.push_back([&nameObj, &rarityObj, &descriptionObj, &spot, &carousel] {
+            if (carousel.menuNumber == 2) return;
+            for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(true);
+        });
+
+    // Icons far from the mark fade out before the frame's edge, so the row reads as a wheel.
+    auto& fader = host.addComponent<engine::Behaviour>();
+    fader.onUpdate = [&carousel, &host] {
+        const float mark = host.position().x;
+        for (auto* icons : {&carousel.duckGameObjects, &carousel.ballGameObjects})
+            for (GameObject* icon : *icons) {
+                const float d = std::abs(icon->position().x - mark);
+                auto* image = icon->getComponent<engine::Image>();
+                image->color.a = std::clamp(1 - (d - kFadeFrom) / kFadeOver, 0.f, 1.f);
+            }
+    };
+
+    // The arrows and the pad's d-pad are the carousel's while it shows: it takes them before the
+    // interface's focus looks at the keys.
+    auto before = s.beforeFrameHooks;
+    s.beforeFrameHooks = [before, &carousel](Scene& scene) {
+        carousel.takeKeys();
+        if (before) before(scene);
+    };
+}
