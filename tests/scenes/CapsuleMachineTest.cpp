@@ -260,8 +260,8 @@ TEST_P(CapsuleReveal, SaysNewForASkinNotOwnedAndKeepsQuietForOneDrawnAgain) {
         }
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(any("Drawn Skin").getComponent<engine::Image>()->sprite, drawn->sprite);
-    EXPECT_EQ(any("Skin Name").getComponent<engine::Text>()->text, drawn->skinName);
-    EXPECT_EQ(any("Skin Rarity").getComponent<engine::Text>()->text, drawn->rarityText);
+    EXPECT_EQ(any("Drawn Skin Name").getComponent<engine::Text>()->text, drawn->skinName);
+    EXPECT_EQ(any("Drawn Skin Rarity").getComponent<engine::Text>()->text, drawn->rarityText);
     tap("Skin OK Button");
     frames(2);
     EXPECT_EQ(animatorOf("Unlocked Card").current(), "Disappearing");
@@ -302,8 +302,8 @@ struct RevealWords : InMenu, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RevealWords, EverySkinsNameAndDescriptionFitTheReveal) {
     const std::string lang = GetParam();
-    auto* name = any("Skin Name").getComponent<engine::Text>();
-    auto* description = any("Skin Description").getComponent<engine::Text>();
+    auto* name = any("Drawn Skin Name").getComponent<engine::Text>();
+    auto* description = any("Drawn Skin Description").getComponent<engine::Text>();
     std::vector<fit::Shown> all;
     auto add = [&](const ItemObject* s) {
         const language::Variants<std::string> names{s->skinName, s->skinNameFrench,
@@ -313,8 +313,9 @@ TEST_P(RevealWords, EverySkinsNameAndDescriptionFitTheReveal) {
         const language::Variants<engine::FontFace> faces{
             engine::FontFace::Latin, engine::FontFace::Latin, engine::FontFace::Japanese,
             engine::FontFace::Chinese};
-        all.push_back({"Skin Name", *names.pick(lang), *faces.pick(lang), name->fontSize, name});
-        all.push_back({"Skin Description", *descriptions.pick(lang), *faces.pick(lang),
+        all.push_back(
+            {"Drawn Skin Name", *names.pick(lang), *faces.pick(lang), name->fontSize, name});
+        all.push_back({"Drawn Skin Description", *descriptions.pick(lang), *faces.pick(lang),
                        description->fontSize, description});
     };
     for (const DuckObject* d : data::assets().duckList().duckSkins) add(d);
