@@ -38,4 +38,19 @@ bool writePng(const std::string& path, const Pixels& pixels) {
     return ok;
 }
 
+bool writePngRgb(const std::string& path, const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.argb.size() < static_cast<size_t>(pixels.width) * pixels.height)
+        return false;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    const bool converted =
+        SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(),
+                          pixels.width * 4, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    const bool ok = converted && IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 }  // namespace engine
