@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -48,8 +49,13 @@ bool writePngRgb(const std::string& path, const Pixels& pixels) {
     const bool converted =
         SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(),
                           pixels.width * 4, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
-    const bool ok = converted && IMG_SavePNG(s, path.c_str()) == 0;
+    // Written beside and renamed over, so a viewer still showing the last picture never reads
+    // half of the next one.
+    const std::string part = path + ".part";
+    bool ok = converted && IMG_SavePNG(s, part.c_str()) == 0;
     SDL_FreeSurface(s);
+    ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(part.c_str());
     return ok;
 }
 
