@@ -15,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/FileOpener.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
@@ -22,6 +24,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
@@ -80,6 +83,11 @@ int runGame(const Options& o) {
         engine::setAudioDevice(engine::AudioDevice::open(true));
         // Only a windowed run opens the browser; headless ones log the address instead.
         engine::setUrlOpener([](const std::string& url) { engine::spawnSystemOpener(url); });
+        // Likewise files go to the desktop's opener and text to its clipboard only here.
+        engine::setFileOpener(engine::openWithSystemOpener);
+        engine::SdlPlatform* platform = window.get();
+        engine::setClipboardWriter(
+            [platform](const std::string& text) { platform->setClipboardText(text); });
     } else {
         engine::screen().width = o.width;
         engine::screen().height = o.height;
@@ -114,16 +122,20 @@ int runGame(const Options& o) {
 
         scene.update(dt);
 
+        // A capture asked for during this frame is a picture of this frame, so it too makes a
+        // headless run draw.
+        const bool capture = engine::captureWanted();
         const bool shoot = due(o.screenshots, frame);
         if (window) {
             engine::drawScene(scene, *renderer);
-        } else if (shoot) {
+        } else if (shoot || capture) {
             if (!renderer) renderer = engine::Renderer::offscreen(o.width, o.height);
             engine::drawScene(scene, *renderer);
         }
         if (shoot)
             for (const FrameAction& a : o.screenshots)
                 if (a.frame == frame && !renderer->savePng(a.path)) exitCode = 1;
+        if (capture) engine::answerCapturesFrom(*renderer);
 
         scene.endFrame();
         for (const FrameAction& a : o.dumps)
@@ -137,6 +149,8 @@ int runGame(const Options& o) {
     }
     if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();
     engine::scenes().unload();
+    engine::screenCaptures().waiting.clear();  // nobody is left to take them
+    engine::setClipboardWriter(nullptr);       // it points at the window, which goes next
     renderer.reset();
     engine::setAudioDevice(nullptr);
     return exitCode;

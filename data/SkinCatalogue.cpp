@@ -164,14 +164,25 @@ void load(AssetRegistry& registry, const std::string& path) {
 
     std::vector<DuckObject*> duckList;
     std::vector<BallObject*> ballList;
+    // A list entry only picks what to show and draw, no ID, so an unknown one is left out
+    // alone (a list written for a newer catalogue still loads) where an array fault is not.
+    std::vector<std::string> skipped;
     for (const std::string& k : keys(root, "duckList")) {
-        DuckObject* d = byKey(duckByKey, k, "\"duckList\"");
+        if (!duckByKey.count(k)) {
+            skipped.push_back("\"duckList\" names no such skin: \"" + k + "\"; left out");
+            continue;
+        }
+        DuckObject* d = duckByKey.at(k);
         if (std::find(duckList.begin(), duckList.end(), d) != duckList.end())
             throw Fault("\"duckList\" repeats \"" + k + "\"");
         duckList.push_back(d);
     }
     for (const std::string& k : keys(root, "ballList")) {
-        BallObject* b = byKey(ballByKey, k, "\"ballList\"");
+        if (!ballByKey.count(k)) {
+            skipped.push_back("\"ballList\" names no such skin: \"" + k + "\"; left out");
+            continue;
+        }
+        BallObject* b = ballByKey.at(k);
         if (std::find(ballList.begin(), ballList.end(), b) != ballList.end())
             throw Fault("\"ballList\" repeats \"" + k + "\"");
         ballList.push_back(b);
@@ -190,6 +201,7 @@ void load(AssetRegistry& registry, const std::string& path) {
     registry.duckList().duckSkins = std::move(duckList);
     registry.ballList().ballSkins = std::move(ballList);
     registry.finishCatalogue(defaultDuck, defaultBall, mcGooseDuck, mcGooseBall);
+    for (const std::string& line : skipped) engine::logLine("skin catalogue " + path + " " + line);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@ namespace data {
 
 class AssetRegistry;
 
-// Fills a registry that has no skins yet. The file is taken whole or not at all (skipping one
-// entry would shift every later ID): on any fault it logs one line, loads the built-in
-// catalogue and returns false.
+// Fills a registry that has no skins yet. The skin arrays are taken whole or not at all
+// (skipping one entry would shift every later ID): on any fault it logs one line, loads the
+// built-in catalogue and returns false. A display list naming a skin the arrays lack only
+// loses that entry, with one log line for it.
 bool loadSkinCatalogue(AssetRegistry& registry, const std::string& path);
 // The two starter skins only, in both lists.
 void loadBuiltInCatalogue(AssetRegistry& registry);

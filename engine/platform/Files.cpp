@@ -41,6 +41,7 @@ std::string dataDir() {
 }
 
 std::string cacheDir() {
+    if (!appFolders().cacheDirOverride.empty()) return ensured(appFolders().cacheDirOverride);
     return ensured(envOr("XDG_CACHE_HOME", home() + "/.cache") + "/" + appFolders().name);
 }
 

@@ -9,11 +9,12 @@ namespace engine {
 // Who the app is, for its folders. The app fills it in at start; the engine knows no app's name.
 // An empty environment variable name is never looked up.
 struct AppFolders {
-    std::string name = "app";     // the folder under the data and cache homes
-    std::string dataDirEnv;       // overrides the data folder when set
-    std::string dataDirOverride;  // the command line's; wins over everything
-    std::string assetDirEnv;      // overrides assetDir()
-    std::string soundDirEnv;      // overrides soundDir()
+    std::string name = "app";      // the folder under the data and cache homes
+    std::string dataDirEnv;        // overrides the data folder when set
+    std::string dataDirOverride;   // the command line's; wins over everything
+    std::string cacheDirOverride;  // wins over the cache home (tests keep their files apart)
+    std::string assetDirEnv;       // overrides assetDir()
+    std::string soundDirEnv;       // overrides soundDir()
 };
 // The current run's (see engine/runtime/Runtime.h).
 AppFolders& appFolders();
@@ -21,7 +22,8 @@ AppFolders& appFolders();
 // Persistent data folder: the override if set (command line), else $<dataDirEnv>,
 // else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
 std::string dataDir();
-// Temporary cache folder: $XDG_CACHE_HOME/<name> or ~/.cache/<name>.
+// Temporary cache folder: the override if set, else $XDG_CACHE_HOME/<name> or
+// ~/.cache/<name>. Created on first use (where it can be).
 std::string cacheDir();
 void setDataDirOverride(const std::string& dir);  // empty clears it
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -35,6 +36,26 @@ bool writePng(const std::string& path, const Pixels& pixels) {
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
+    return ok;
+}
+
+bool writePngRgb(const std::string& path, const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.argb.size() < static_cast<size_t>(pixels.width) * pixels.height)
+        return false;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    const bool converted =
+        SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(),
+                          pixels.width * 4, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    // Written beside and renamed over, so a viewer still showing the last picture never reads
+    // half of the next one.
+    const std::string part = path + ".part";
+    bool ok = converted && IMG_SavePNG(s, part.c_str()) == 0;
+    SDL_FreeSurface(s);
+    ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(part.c_str());
     return ok;
 }
 

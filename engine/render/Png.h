@@ -20,5 +20,9 @@ struct Pixels {
 bool readPng(const std::string& path, Pixels& out);
 // Writes `pixels` as a PNG with alpha. Returns false when the file cannot be written.
 bool writePng(const std::string& path, const Pixels& pixels);
+// Writes `pixels` as a 24-bit PNG (8 bits per colour, no alpha channel; alpha is dropped),
+// replacing any file at `path` whole (never half written). Returns false when the file cannot
+// be written, leaving an earlier one as it was.
+bool writePngRgb(const std::string& path, const Pixels& pixels);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Png.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ class Renderer {
     virtual void endFrame() = 0;  // presents a window; no-op off screen
     // Writes the last finished frame as a PNG. Returns false (and logs) on failure.
     virtual bool savePng(const std::string& path) = 0;
+    // The last finished frame's pixels at the output size, alpha set opaque. False (and logs)
+    // when it cannot be read, leaving `out` empty.
+    virtual bool readPixels(Pixels& out) = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -246,6 +248,35 @@ bool SdlRenderer::savePng(const std::string& path) {
     if (!ok) std::fprintf(stderr, "cannot save screenshot %s: %s\n", path.c_str(), IMG_GetError());
     if (shot != surface_) SDL_FreeSurface(shot);
     return ok;
+}
+
+bool SdlRenderer::readPixels(Pixels& out) {
+    out = {};
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    bool read = false;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        read = SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
+    } else {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                                    w * 4) == 0;
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    if (!read) {
+        std::fprintf(stderr, "cannot read the frame's pixels: %s\n", SDL_GetError());
+        return false;
+    }
+    // What the player sees has no holes: a picture of it is opaque everywhere.
+    for (uint32_t& p : argb) p |= 0xff000000u;
+    out.width = w;
+    out.height = h;
+    out.argb = std::move(argb);
+    return true;
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     // Call between endFrame and the next beginFrame; off screen it writes the surface as is.
     bool savePng(const std::string& path) override;
+    bool readPixels(Pixels& out) override;
 
     // Sprite and text textures held right now; the caches keep this bounded.
     size_t cachedTextures() const;

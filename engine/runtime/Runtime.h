@@ -1,10 +1,11 @@
 #pragma once
 // The run's context: everything that lives as long as one run of the app (time, input, the
 // screen, the scenes, the sprite, sound and font libraries, the audio device, the random
-// source, the log sink, the web address opener and the app's folders), and a slot for the game's
-// own run-scoped objects. One runtime is current at a time, as Dear ImGui keeps one context; the
-// engine's accessors (input(), time(), scenes(), ...) are one-line forwards to it. The app installs
-// one for its run, and the tests a fresh one for each test.
+// source, the log sink, the address and file openers, the clipboard, the screen captures and
+// the app's folders), and a slot for the game's own run-scoped objects. One runtime is current
+// at a time, as Dear ImGui keeps one context; the engine's accessors (input(), time(),
+// scenes(), ...) are one-line forwards to it. The app installs one for its run, and the tests a
+// fresh one for each test.
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -16,11 +17,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/FileOpener.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Focus.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -51,8 +55,10 @@ class Runtime {
 
     // Declared first so they go last: whatever ends after them may still log or save.
     AppFolders folders;
-    LogSink logSink;      // empty: standard error
-    UrlOpener urlOpener;  // empty: web addresses are only logged
+    LogSink logSink;                  // empty: standard error
+    UrlOpener urlOpener;              // empty: web addresses are only logged
+    FileOpener fileOpener;            // empty: files to open are only logged
+    ClipboardWriter clipboardWriter;  // empty: the clipboard is left alone
     random::Engine random{random::kDefaultSeed};
     Time time;
     Input input;
@@ -63,6 +69,7 @@ class Runtime {
     Button* pressedButton = nullptr;  // the button the finger went down on, if any
     uint64_t pressedFrame = 0;        // the frame of the scene that dispatched touches last
     FocusState focus;                 // the keyboard and gamepad focus over the buttons
+    ScreenCaptures screenCaptures;    // pictures asked for during the frame being made
 
     AudioDevice& audioDevice();  // the silent backend unless the app set one
     void setAudioDevice(std::unique_ptr<AudioDevice> device);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -203,6 +204,11 @@ void SdlPlatform::processEvent(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+void SdlPlatform::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        logLine(std::string("Could not set the clipboard: ") + SDL_GetError());
 }
 
 }  // namespace engine

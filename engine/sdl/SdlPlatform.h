@@ -31,6 +31,8 @@ class SdlPlatform {
     // A renderer drawing into the window, on the GPU where it can; null when none can be made.
     // Destroy it before the platform.
     std::unique_ptr<Renderer> createRenderer();
+    // Puts UTF-8 text on the desktop's clipboard; a failure is logged and otherwise ignored.
+    void setClipboardText(const std::string& text);
     // Once a frame, before the scene's update: drains SDL's queue through processEvent, gives
     // the screen the window's present size (the scene fits itself to it in that frame's update)
     // and lets the screen saver run unless screen.keepAwake. Returns false once quit was asked.

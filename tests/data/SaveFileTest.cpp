@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"IDsOutsideTheCatalogue",
                     R"({"unlockedDuckSkins":[)" + slot(0, 1000, 1) + "," + slot(99, 1099, 1) + "," +
                         slot(-1, 0, 1) + R"(,{"ID":"two"},7],"unlockedBallSkins":[)" +
-                        slot(8, 2008, 1) + "," + slot(9, 2009, 1) + "]}",
+                        slot(8, 2008, 1) + "," + slot(999, 2999, 1) + "]}",
                     "unlockedDuckSkins[1] ID 99 is not in the catalogue, dropped",
                     [](const InventoryObject& i) {
                         ASSERT_EQ(i.unlockedDuckSkins.size(), 1u);

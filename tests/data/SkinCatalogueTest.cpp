@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "data/AssetRegistry.h"
@@ -8,6 +10,7 @@
 #include "data/DatabaseObject.h"
 #include "data/DuckListObject.h"
 #include "data/DuckObject.h"
+#include "data/Rarity.h"
 #include "data/SkinCatalogue.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/platform/Json.h"
@@ -84,10 +87,19 @@ TEST_F(ShippedCatalogueTest, LoadsWholeWithStableHandles) {
     ASSERT_TRUE(data::loadSkinCatalogue(reg, engine::assetDir() + "/skins/catalogue.json"));
     EXPECT_EQ(logLinesWith("skin catalogue"), 0);
     const DatabaseObject& db = reg.database();
-    ASSERT_EQ(db.duckSkins.size(), 10u);
-    ASSERT_EQ(db.ballSkins.size(), 9u);
-    EXPECT_EQ(db.duckSkins[0]->sprite->name, "duck_classic");
-    EXPECT_EQ(db.ballSkins[0]->sprite->name, "ball_beach");
+    // Saves written before any later skin was added name these IDs; each must keep its skin.
+    const std::vector<std::string> firstDucks = {
+        "duck_classic", "duck_mallard", "duck_rubber", "duck_pink",  "duck_ninja",
+        "duck_pirate",  "duck_royal",   "duck_robot",  "duck_astro", "duck_mcgoose"};
+    const std::vector<std::string> firstBalls = {"ball_beach",  "ball_tennis",  "ball_soccer",
+                                                 "ball_basket", "ball_bowling", "ball_watermelon",
+                                                 "ball_donut",  "ball_planet",  "ball_mcgoose"};
+    ASSERT_GE(db.duckSkins.size(), firstDucks.size());
+    ASSERT_GE(db.ballSkins.size(), firstBalls.size());
+    for (size_t i = 0; i < firstDucks.size(); ++i)
+        EXPECT_EQ(db.duckSkins[i]->sprite->name, firstDucks[i]) << "duck ID " << i;
+    for (size_t i = 0; i < firstBalls.size(); ++i)
+        EXPECT_EQ(db.ballSkins[i]->sprite->name, firstBalls[i]) << "ball ID " << i;
     EXPECT_EQ(reg.defaultDuck(), db.duckSkins[0]);
     EXPECT_EQ(reg.defaultBall(), db.ballSkins[0]);
     EXPECT_EQ(reg.mcGooseDuck()->sprite->name, "duck_mcgoose");
@@ -117,8 +129,9 @@ TEST_F(ShippedCatalogueTest, ListsHoldEveryDrawableSkinOnceAndNoMcGoose) {
     const data::AssetRegistry& reg = data::assets();
     const auto& ducks = reg.duckList().duckSkins;
     const auto& balls = reg.ballList().ballSkins;
-    EXPECT_EQ(ducks.size(), 9u);
-    EXPECT_EQ(balls.size(), 8u);
+    // A player can own at least a dozen of each kind (McGoose's two are in neither list).
+    EXPECT_GE(ducks.size(), 12u);
+    EXPECT_GE(balls.size(), 12u);
     EXPECT_EQ(std::set<DuckObject*>(ducks.begin(), ducks.end()).size(), ducks.size());
     EXPECT_EQ(std::set<BallObject*>(balls.begin(), balls.end()).size(), balls.size());
     for (DuckObject* d : ducks) {
@@ -227,8 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                         })},
         BrokenCatalogue{"UnknownDefault",
                         shippedWith([](engine::Json& j) { j["defaultDuckSkin"] = "duck_nope"; })},
-        BrokenCatalogue{"ListNamesMissingSkin",
-                        shippedWith([](engine::Json& j) { j["ballList"].push_back("ball_nope"); })},
         BrokenCatalogue{"ListRepeats",
                         shippedWith([](engine::Json& j) { j["duckList"].push_back("duck_pink"); })},
         BrokenCatalogue{"RepeatedSkinName", shippedWith([](engine::Json& j) {
@@ -247,6 +258,87 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCatalogue{"EntryNotAnObject",
                         shippedWith([](engine::Json& j) { j["duckSkins"][3] = "duck_pink"; })}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A display list naming a skin the arrays lack loses only that entry: every ID, the rest of
+// both lists and the starters load as shipped, and one line names the stray key.
+TEST_F(ShippedCatalogueTest, UnknownListEntryIsLeftOutWithOneLine) {
+    const struct {
+        const char* list;
+        const char* key;
+    } cases[] = {{"ballList", "ball_nope"}, {"duckList", "duck_nope"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        log.clear();
+        const std::string path = dir + "/catalogue.json";
+        engine::Json shipped =
+            engine::Json::parse(*engine::readFile(engine::assetDir() + "/skins/catalogue.json"));
+        const size_t shippedDucks = shipped["duckList"].size();
+        const size_t shippedBalls = shipped["ballList"].size();
+        // In the middle, so a loader that stops at the stray entry loses the later ones.
+        auto& list = shipped[c.list];
+        list.insert(list.begin() + 2, c.key);
+        std::ofstream(path) << shipped.dump();
+
+        data::AssetRegistry reg;
+        EXPECT_TRUE(data::loadSkinCatalogue(reg, path));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(std::string("\"") + c.list + "\""), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log[0];
+        EXPECT_EQ(logLinesWith("built-in"), 0);
+        ASSERT_EQ(reg.duckList().duckSkins.size(), shippedDucks);
+        ASSERT_EQ(reg.ballList().ballSkins.size(), shippedBalls);
+        for (size_t i = 0; i < shippedDucks; ++i)
+            EXPECT_EQ(reg.duckList().duckSkins[i]->sprite->name,
+                      shipped["duckList"][i < 2 || std::string(c.list) != "duckList" ? i : i + 1]
+                          .get<std::string>());
+        for (size_t i = 0; i < shippedBalls; ++i)
+            EXPECT_EQ(reg.ballList().ballSkins[i]->sprite->name,
+                      shipped["ballList"][i < 2 || std::string(c.list) != "ballList" ? i : i + 1]
+                          .get<std::string>());
+        EXPECT_EQ(reg.database().duckSkins.size(), shipped["duckSkins"].size());
+        EXPECT_EQ(reg.database().ballSkins.size(), shipped["ballSkins"].size());
+        EXPECT_EQ(reg.defaultDuck()->sprite->name, "duck_classic");
+    }
+}
+
+// Every rarity has one weight, rarer words weigh less, and a common skin is drawn four times
+// as often as a rare one. Every rarity word reads in all four languages.
+TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
+    const data::AssetRegistry& reg = data::assets();
+    std::vector<ItemObject*> drawable(reg.duckList().duckSkins.begin(),
+                                      reg.duckList().duckSkins.end());
+    drawable.insert(drawable.end(), reg.ballList().ballSkins.begin(),
+                    reg.ballList().ballSkins.end());
+    std::map<std::string, int32_t> weight;
+    for (ItemObject* s : drawable) {
+        SCOPED_TRACE(s->skinName);
+        auto [it, fresh] = weight.emplace(s->rarityText, s->rollChance);
+        EXPECT_EQ(it->second, s->rollChance) << "one weight per rarity";
+        const data::RarityWords words = data::rarityWords(s->rarityText);
+        for (const std::string* w : {&words.french, &words.japanese, &words.chinese})
+            EXPECT_FALSE(w->empty());
+        EXPECT_TRUE(hasNonAscii(words.japanese)) << words.japanese;
+        EXPECT_TRUE(hasNonAscii(words.chinese)) << words.chinese;
+    }
+    ASSERT_EQ(weight.size(), 4u) << "Common, Rare, Epic, Legendary";
+    EXPECT_EQ(weight.at("Common"), 4 * weight.at("Rare"));
+    EXPECT_GT(weight.at("Rare"), weight.at("Epic"));
+    EXPECT_GT(weight.at("Epic"), weight.at("Legendary"));
+    EXPECT_GT(weight.at("Legendary"), 0);
+    // Each rarity is on both kinds, so either row has something to chase.
+    for (const auto& [rarity, w] : weight) {
+        SCOPED_TRACE(rarity);
+        const auto& ducks = reg.duckList().duckSkins;
+        const auto& balls = reg.ballList().ballSkins;
+        EXPECT_TRUE(std::any_of(ducks.begin(), ducks.end(),
+                                [&](DuckObject* d) { return d->rarityText == rarity; }));
+        EXPECT_TRUE(std::any_of(balls.begin(), balls.end(),
+                                [&](BallObject* b) { return b->rarityText == rarity; }));
+    }
+    // A word the table lacks still shows, as it is.
+    EXPECT_EQ(data::rarityWords("Mythic").japanese, "Mythic");
+}
 
 TEST(BallPrefabFactoryTest, FillsEveryBallSkinsTemplate) {
     BallObject a, b;

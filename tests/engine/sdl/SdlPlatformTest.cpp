@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Png.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -324,6 +326,30 @@ TEST_F(SdlPlatformTest, TheScreenSaverWaitsWhileTheScreenIsKeptAwake) {
     screen_.keepAwake = false;
     platform_->newFrame();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+// A share's picture: the window's last frame, read back after it was presented, at the
+// window's size in pixels and opaque; and the message lands on the clipboard.
+TEST_F(SdlPlatformTest, TheFrameReadsBackAfterPresentAndTextReachesTheClipboard) {
+    std::unique_ptr<Renderer> r = platform_->createRenderer();
+    ASSERT_TRUE(r);
+    r->beginFrame(Color{0.f, 1.f, 0.f, 0.f});
+    r->fillRect({0, 0, 10, 10}, Color{1.f, 0.f, 0.f, 1.f});
+    r->endFrame();
+    Pixels px;
+    ASSERT_TRUE(r->readPixels(px));
+    EXPECT_EQ(px.width, r->width());
+    EXPECT_EQ(px.height, r->height());
+    EXPECT_EQ(px.width, screen_.width);
+    EXPECT_EQ(px.height, screen_.height);
+    EXPECT_EQ(px.at(5, 5), 0xffff0000u);
+    EXPECT_EQ(px.at(px.width - 1, px.height - 1), 0xff00ff00u);
+
+    platform_->setClipboardText("Look at my duck! ダック");
+    char* text = SDL_GetClipboardText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::string(text), "Look at my duck! ダック");
+    SDL_free(text);
 }
 
 }  // namespace
