@@ -276,6 +276,12 @@ void SkinSelectionMenu::update() {
         if (end) {
             targetVelocity = {};
             if (end != objectToCenter) centre(end);
+            // A flung row stops hard at its end: whatever the last step carried it past the
+            // mark is taken back (a finger still dragging may pull it further).
+            if (!menuIsMoving) {
+                const engine::Vec3 p = end->position();
+                end->setPosition({mark, p.y, p.z});
+            }
         }
     }
 
