@@ -12,9 +12,11 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
+#include "menu/Language.h"
 #include "menu/MenuController.h"
 #include "menu/TextLanguage.h"
 #include "progression/UpdateWallet.h"
+#include "services/ShareButton.h"
 #include "skins/CapsuleMachine.h"
 #include "skins/SelectRandomSkin.h"
 #include "ui/Kit.h"
@@ -304,6 +306,17 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
     engine::Button& share = revealButton(panel, "Share Button", "btn_blue", "Share",
                                          {"Partager", "シェア", "分享"}, {230, -640}, inventory);
     ok.focusFirst = true;
+    auto& sharer = share.gameObject().addComponent<ShareButton>();
+    // The words that go with the picture, in the player's language when they share.
+    const language::Variants<std::string> message{
+        "Look what came out of the capsule machine in Puddle Panic!",
+        "Regarde ce qui est sorti de la machine à capsules dans Puddle Panic !",
+        "Puddle Panicのガチャからこれが出たよ！", "看我在Puddle Panic扭蛋里抽到了什么！"};
+    sharer.shareMessage = message.english;
+    share.onClick.push_back([&sharer, &inventory, message] {
+        language::apply(message, inventory.language, sharer.shareMessage);
+        sharer.ClickShareButton();
+    });
     engine::Image* okImage = ok.gameObject().getComponent<engine::Image>();
     engine::Image* shareImage = share.gameObject().getComponent<engine::Image>();
     unlocked.okButton = okImage;

@@ -16,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "menu/Language.h"
+#include "skins/SkinText.h"
 
 void DisplayPrefabAnimation::ShowSkinDisplays() {
     for (engine::Animator* a : animators)
@@ -127,7 +128,7 @@ void SelectRandomSkin::CreateNewSkinObject(ItemObject* newSkin) {
             skinDescription->face = *fonts.pick(lang);
         }
     }
-    if (skinRarity) skinRarity->text = newSkin->rarityText;
+    if (skinRarity) showRarity(*skinRarity, newSkin->rarityText, inventory->language);
     saveDraw();
     balanceAfterPrice_ = -1;
     if (unlockedSound) unlockedSound->play();

@@ -16,6 +16,7 @@
 #include "scenes/CapsuleMachine.h"
 #include "skins/CapsuleMachine.h"
 #include "skins/SelectRandomSkin.h"
+#include "skins/SkinText.h"
 #include "tests/scenes/InMenu.h"
 #include "tests/support/LocalizedFit.h"
 
@@ -261,7 +262,8 @@ TEST_P(CapsuleReveal, SaysNewForASkinNotOwnedAndKeepsQuietForOneDrawnAgain) {
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(any("Drawn Skin").getComponent<engine::Image>()->sprite, drawn->sprite);
     EXPECT_EQ(any("Drawn Skin Name").getComponent<engine::Text>()->text, drawn->skinName);
-    EXPECT_EQ(any("Drawn Skin Rarity").getComponent<engine::Text>()->text, drawn->rarityText);
+    EXPECT_EQ(any("Drawn Skin Rarity").getComponent<engine::Text>()->text,
+              rarityIn(drawn->rarityText, inventory().language).text);
     tap("Skin OK Button");
     frames(2);
     EXPECT_EQ(animatorOf("Unlocked Card").current(), "Disappearing");

@@ -229,7 +229,8 @@ TEST_F(InSkinMenu, EquippingAnOwnedSkinSavesItAndTheNextGameShowsIt) {
     EXPECT_EQ(shownDuck->gameObject().getComponent<engine::SpriteRenderer>()->sprite, duck->sprite);
 }
 
-// A skin not owned shows "???" in the English face with its rarity and a grey button that
+// A skin not owned shows "???" in the English face with its rarity (in the player's words) and
+// a grey button that
 // equips nothing, by finger or by Enter.
 TEST_F(InSkinMenu, ALockedSkinShowsQuestionMarksAndCannotBeEquipped) {
     inventory().language = "Japanese";
@@ -244,7 +245,9 @@ TEST_F(InSkinMenu, ALockedSkinShowsQuestionMarksAndCannotBeEquipped) {
     EXPECT_EQ(label("Skin Name"), "???");
     EXPECT_EQ(label("Skin Description"), "???");
     EXPECT_EQ(any("Skin Name").getComponent<engine::Text>()->face, engine::FontFace::Latin);
-    EXPECT_EQ(label("Skin Rarity"), ducks()[1]->rarityText);
+    EXPECT_EQ(label("Skin Rarity"), rarityIn(ducks()[1]->rarityText, "Japanese").text)
+        << "the rarity is no secret, and it speaks the player's language";
+    EXPECT_EQ(any("Skin Rarity").getComponent<engine::Text>()->face, engine::FontFace::Japanese);
     EXPECT_EQ(any("Equip Duck Button").getComponent<engine::Image>()->sprite,
               engine::sprites().get("btn_green_disabled"));
     EXPECT_EQ(any("Equip Duck Button").findChild("Caption")->getComponent<engine::Text>()->text,
@@ -293,8 +296,8 @@ TEST_P(SkinDetailsInLanguage, FollowTheLanguageAndFit) {
         all.push_back({s.skinName, *n.pick(lang), face, nameLabel->fontSize, nameLabel});
         all.push_back(
             {s.skinName, *d.pick(lang), face, descriptionLabel->fontSize, descriptionLabel});
-        all.push_back({s.skinName, s.rarityText, engine::FontFace::Latin, rarityLabel->fontSize,
-                       rarityLabel});
+        const RarityShown rarity = rarityIn(s.rarityText, lang);
+        all.push_back({s.skinName, rarity.text, rarity.face, rarityLabel->fontSize, rarityLabel});
         all.push_back({s.skinName, "???", engine::FontFace::Latin, nameLabel->fontSize, nameLabel});
     };
     for (const DuckObject* d : ducks()) addSkin(*d);
