@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "data/AssetRegistry.h"
+#include "data/InventoryObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/physics/BoxCollider.h"
+#include "menu/Language.h"
 #include "menu/MenuController.h"
 #include "menu/TextLanguage.h"
+#include "services/ShareButton.h"
 #include "skins/SkinMenuButtons.h"
 #include "skins/SkinSelectionMenu.h"
 #include "ui/Kit.h"
@@ -143,17 +146,44 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     carousel.lockedWords = {"Locked", "Verrouillé", "未入手", "未解锁"};
     for (engine::Button* b : {&equipDuck, &equipBall})
         b->onClick.push_back([&carousel] { carousel.SkinButtonInteraction(); });
+
+    // --- the share button beside them: a picture of the centred skin, to show a friend
+    GameObject& shareObj = kit::object(s, "Share Button", &frame, {340, -430});
+    engine::Button& share = kit::button(shareObj, "btn_round", {140, 140});
+    kit::panel(shareObj, "Icon", "icon_share", {86, 86}, {0, 4});
+    carousel.shareButton = &share;
+    carousel.originalShareButtonImage = engine::sprites().get("btn_round");
+    carousel.shareButtonOriginalSpriteState = kit::spriteSet("btn_round");
+    const engine::Sprite* greyRound = engine::sprites().get("btn_round_disabled");
+    carousel.lockedShareButtonImage = greyRound;
+    carousel.shareButtonLockedSpriteState = {greyRound, greyRound, greyRound, greyRound};
+    carousel.pressButtonSound = &kit::effectSound(host, "Share Press", "button_press", 0.5f);
+    carousel.liftButtonSound = &kit::effectSound(host, "Share Lift", "button_release", 0.45f);
+    share.onPress.push_back([&carousel] { carousel.PressShareButton(); });
+    share.onRelease.push_back([&carousel] { carousel.LiftShareButton(); });
+    auto& sharer = shareObj.addComponent<ShareButton>();
+    const language::Variants<std::string> message{
+        "My duck in Puddle Panic. Can you dodge as well?",
+        "Mon canard dans Puddle Panic. Tu esquives aussi bien ?",
+        "Puddle Panicのぼくのアヒル。よけられるかな？",
+        "我在Puddle Panic里的鸭子。你能躲得这么好吗？"};
+    sharer.shareMessage = message.english;
+    share.onClick.push_back([&sharer, &inventory, message] {
+        language::apply(message, inventory.language, sharer.shareMessage);
+        sharer.ClickShareButton();
+    });
     menu.equipDuckButton = &equipDuck.gameObject();
     menu.equipBallButton = &equipBall.gameObject();
     menu.skinSelectionMenu.menuNumber = [&carousel] { return carousel.menuNumber; };
     menu.skinSelectionMenu.UpdateSkinIcons = [&carousel] { carousel.UpdateIcons(); };
     // The controller opens the frame on the ball page's button for any page but the ducks': on
     // the background page neither equip button belongs.
-    menu.skinSelectionMenu.UpdateButton = [&carousel, &equipDuck, &equipBall] {
+    menu.skinSelectionMenu.UpdateButton = [&carousel, &equipDuck, &equipBall, &shareObj] {
         carousel.UpdateButton();
         if (carousel.menuNumber != 2) return;
         equipDuck.gameObject().setShown(false);
         equipBall.gameObject().setShown(false);
+        shareObj.setShown(false);
     };
 
     // --- the tabs
@@ -198,19 +228,21 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     });
     backgroundTab.onClick.push_back([&carousel, &duckTab, &ballTab, &backgroundTab, look,
                                      &equipDuck, &equipBall, &nameObj, &rarityObj, &descriptionObj,
-                                     &spot] {
+                                     &spot, &shareObj] {
         carousel.BackgroundSkinMenuEnabled();
         look(duckTab, "btn_blue");
         look(ballTab, "btn_blue");
         look(backgroundTab, "btn_orange");
         equipDuck.gameObject().setShown(false);
         equipBall.gameObject().setShown(false);
-        for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(false);
+        for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot, &shareObj})
+            o->setShown(false);
     });
     for (engine::Button* b : {&duckTab, &ballTab})
-        b->onClick.push_back([&nameObj, &rarityObj, &descriptionObj, &spot, &carousel] {
+        b->onClick.push_back([&nameObj, &rarityObj, &descriptionObj, &spot, &shareObj, &carousel] {
             if (carousel.menuNumber == 2) return;
-            for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot}) o->setShown(true);
+            for (GameObject* o : {&nameObj, &rarityObj, &descriptionObj, &spot, &shareObj})
+                o->setShown(true);
         });
 
     // Icons far from the mark fade out before the frame's edge, so the row reads as a wheel.

@@ -402,11 +402,35 @@ void SkinSelectionMenu::UpdateButton() {
         if (!equipped || words->skinName != equipped->skinName)
             look(normalSkinButton, normalButtonSpriteState, equipWords);
         else look(equippedSkinButton, equippedButtonSpriteState, equippedWords);
+        showShareLook(true);
     } else {
         setFont(englishFont);
         setText("???", "???");
         look(lockedSkinButton, lockedButtonSpriteState, lockedWords);
+        showShareLook(false);
     }
+}
+
+void SkinSelectionMenu::showShareLook(bool owned) {
+    if (!shareButton) return;
+    const engine::Sprite* face = owned ? originalShareButtonImage : lockedShareButtonImage;
+    if (face) {
+        if (auto* image = shareButton->gameObject().getComponent<engine::Image>())
+            image->sprite = face;
+        shareButton->setNormalSprite(face);
+    }
+    shareButton->setSpriteSet(owned ? shareButtonOriginalSpriteState
+                                    : shareButtonLockedSpriteState);
+}
+
+void SkinSelectionMenu::PressShareButton() {
+    const bool owned = objectToCenter && objectToCenter->label == kUnlocked;
+    if (engine::AudioSource* sound = owned ? pressButtonSound : errorSound) sound->play();
+}
+
+void SkinSelectionMenu::LiftShareButton() {
+    if (objectToCenter && objectToCenter->label == kUnlocked && liftButtonSound)
+        liftButtonSound->play();
 }
 
 void SkinSelectionMenu::UpdateIcons() { startSequence(UpdateSkinIcons()); }

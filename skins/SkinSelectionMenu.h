@@ -67,6 +67,14 @@ class SkinSelectionMenu : public engine::Component {
     float timeTilZeroVelocity = 0.1f;
     engine::AudioSource* equipSound = nullptr;
     engine::AudioSource* errorSound = nullptr;
+    engine::AudioSource* pressButtonSound = nullptr;
+    engine::AudioSource* liftButtonSound = nullptr;
+    // The share button's two looks: the skin's own when owned, the locked one when not.
+    engine::Button* shareButton = nullptr;
+    const engine::Sprite* originalShareButtonImage = nullptr;
+    engine::Button::SpriteSet shareButtonOriginalSpriteState;
+    const engine::Sprite* lockedShareButtonImage = nullptr;
+    engine::Button::SpriteSet shareButtonLockedSpriteState;
     engine::AudioSource* skinCenteringClick = nullptr;
 
     std::vector<engine::GameObject*> duckGameObjects;
@@ -93,6 +101,9 @@ class SkinSelectionMenu : public engine::Component {
     void UpdateIcons();
     engine::Sequence UpdateSkinIcons();
     void SkinButtonInteraction();
+    // The share button's press and release sounds: the error sound for a skin not owned.
+    void PressShareButton();
+    void LiftShareButton();
     void DuckSkinMenuEnabled();
     void BallSkinMenuEnabled();
     void BackgroundSkinMenuEnabled();
@@ -116,6 +127,7 @@ class SkinSelectionMenu : public engine::Component {
     std::vector<engine::GameObject*>* shownIcons();
     std::vector<engine::RigidBody*>* shownBodies();
     bool centredOwned() const;
+    void showShareLook(bool owned);
 
     engine::Text* skinNameText = nullptr;
     engine::Text* skinDescriptionText = nullptr;

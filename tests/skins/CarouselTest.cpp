@@ -13,6 +13,7 @@
 #include "data/DuckObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Focus.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "play/DuckExtras.h"
 #include "skins/SkinSelectionMenu.h"
@@ -168,6 +169,42 @@ TEST_F(InSkinMenu, DragsAndFlingsCentreAnotherIconAndStopAtTheEnds) {
         EXPECT_LE(centredIndex(), c.atMost);
         EXPECT_NEAR(offMark(), 0, 2);
         EXPECT_EQ(carousel().objectToCenter->parent(), carousel().duckSkins);
+    }
+}
+
+// The share button beside the equip button: the skin's own look and clicks for one owned, the
+// locked look and the error sound for one not; a tap asks for a picture of the frame.
+TEST_F(InSkinMenu, TheShareButtonFollowsTheCentredSkin) {
+    openSkins();
+    SkinSelectionMenu& c = carousel();
+    ASSERT_TRUE(inventory().HasDuckSkin(ducks()[centredIndex()]));
+    const auto* face = any("Share Button").getComponent<engine::Image>();
+    const struct {
+        const char* what;
+        const char* sprite;
+        int presses, lifts, errors;
+    } cases[] = {
+        {"owned", "btn_round", 1, 1, 0},
+        {"not owned", "btn_round_disabled", 0, 0, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (std::string(k.what) == "not owned") {
+            while (centredIndex() + 1 < static_cast<int>(ducks().size()) &&
+                   inventory().HasDuckSkin(ducks()[centredIndex()]))
+                key(engine::Key::Right), seconds(0.5f);
+            ASSERT_FALSE(inventory().HasDuckSkin(ducks()[centredIndex()]));
+        }
+        EXPECT_EQ(face->sprite, engine::sprites().get(k.sprite));
+        const int presses = c.pressButtonSound->playCount();
+        const int lifts = c.liftButtonSound->playCount();
+        const int errors = c.errorSound->playCount();
+        engine::screenCaptures().waiting.clear();
+        tap("Share Button");
+        EXPECT_EQ(c.pressButtonSound->playCount() - presses, k.presses);
+        EXPECT_EQ(c.liftButtonSound->playCount() - lifts, k.lifts);
+        EXPECT_EQ(c.errorSound->playCount() - errors, k.errors);
+        EXPECT_EQ(engine::screenCaptures().waiting.size(), 1u) << "a share asks for the frame";
     }
 }
 
