@@ -2,6 +2,7 @@
 // A whole game run for the benchmarks: a fresh runtime with the game's scenes, the bot, and
 // the frame loop the program runs (without drawing), counting the game's own allocations.
 #include <atomic>
+#include <functional>
 
 #include "app/AppFolders.h"
 #include "app/Autoplay.h"
@@ -20,12 +21,15 @@ struct Game {
     engine::RuntimeScope run;  // first: the whole game ends with it
     Autoplay bot{1.0f};
     bool botPlays = true;  // off to time a scene left alone
-    explicit Game(const char* firstScene = "PP_Panic") {
+    // `beforeLoad` runs in the fresh run before its first scene is built.
+    explicit Game(const char* firstScene = "PP_Panic",
+                  const std::function<void()>& beforeLoad = {}) {
         run.runtime().folders = puddlePanicFolders();
         engine::setLogSink([](std::string_view) {});
         engine::setDataDirOverride("/tmp/pp-bench-data");
         engine::random::seed(7);
         registerScenes();
+        if (beforeLoad) beforeLoad();
         engine::scenes().load(firstScene);
         engine::scenes().applyPending();
     }

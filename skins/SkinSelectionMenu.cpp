@@ -337,9 +337,12 @@ void SkinSelectionMenu::step(int by) {
 
 void SkinSelectionMenu::takeKeys() {
     if (!active() || menuNumber == 2 || !objectToCenter || !skinCenter) return;
+    engine::Input& in = engine::input();
+    if (!in.keyDown(engine::Key::Left) && !in.keyDown(engine::Key::Right) &&
+        !in.keyDown(engine::Key::Enter))
+        return;
     // Nothing under a veil is the player's to move, as the focus reaches no button there.
     if (engine::UiEvents::hit(scene(), engine::Canvas::toScreen(skinCenter->position()))) return;
-    engine::Input& in = engine::input();
     if (in.keyDown(engine::Key::Left)) {
         in.consumeKey(engine::Key::Left);
         step(-1);
