@@ -29,6 +29,7 @@ class FreshRuntime : public ::testing::EmptyTestEventListener {
         engine::Runtime& run = scope_->runtime();
         run.folders = puddlePanicFolders();
         run.folders.dataDirOverride = dir_;
+        run.folders.cacheDirOverride = dir_ + "/cache";  // nothing a test writes lands in ~/.cache
         run.setAudioDevice(engine::AudioDevice::open(false));
     }
     // After the test's fixture is gone. A sink the test set may point into that fixture, so
