@@ -30,6 +30,7 @@ constexpr float kSpacing = 270;   // between neighbouring icons
 constexpr float kIconSide = 210;  // the icon's picture
 constexpr float kFadeFrom = 330;  // icons this far from the mark start to fade...
 constexpr float kFadeOver = 120;  // ...and are gone this much further, inside the frame
+constexpr float kPhysicsReach = 3 * kSpacing;  // icons nearer the mark than this have bodies
 constexpr float kTabY = 420;
 
 engine::Button& tabButton(GameObject& parent, const std::string& name, const std::string& caption,
@@ -247,14 +248,44 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
 
     // Icons far from the mark fade out before the frame's edge, so the row reads as a wheel.
     auto& fader = host.addComponent<engine::Behaviour>();
-    fader.onUpdate = [&carousel, &host] {
+    // Only icons near the mark take part in the physics: the mark's contacts are all the row
+    // needs of them, and the rest follow the centred icon they hang from. A long row would
+    // otherwise move every body through Box2D each step.
+    fader.onUpdate = [&carousel, &host, faces = std::vector<engine::Image*>()]() mutable {
         const float mark = host.position().x;
-        for (auto* icons : {&carousel.duckGameObjects, &carousel.ballGameObjects})
-            for (GameObject* icon : *icons) {
-                const float d = std::abs(icon->position().x - mark);
-                auto* image = icon->getComponent<engine::Image>();
-                image->color.a = std::clamp(1 - (d - kFadeFrom) / kFadeOver, 0.f, 1.f);
+        // The icons' faces, looked up once: the rows are built once and keep their icons.
+        if (faces.size() != carousel.duckGameObjects.size() + carousel.ballGameObjects.size()) {
+            faces.clear();
+            for (auto* icons : {&carousel.duckGameObjects, &carousel.ballGameObjects})
+                for (GameObject* icon : *icons)
+                    faces.push_back(icon->getComponent<engine::Image>());
+        }
+        size_t face = 0;
+        const struct {
+            std::vector<GameObject*>& icons;
+            std::vector<engine::RigidBody*>& bodies;
+            GameObject* container;
+        } rows[] = {{carousel.duckGameObjects, carousel.duckRigidbodies, carousel.duckSkins},
+                    {carousel.ballGameObjects, carousel.ballRigidbodies, carousel.ballSkins}};
+        for (const auto& row : rows) {
+            // A hidden row's bodies rest switched off, not merely hidden, so no step walks them.
+            const bool rowShown = row.container && row.container->shownInHierarchy();
+            for (size_t i = 0; i < row.icons.size(); ++i) {
+                GameObject* icon = row.icons[i];
+                engine::Image* image = faces[face++];
+                // A hidden row is neither seen nor moved: its icons keep their last fade.
+                const float d = rowShown ? std::abs(icon->position().x - mark) : 0.f;
+                if (rowShown)
+                    image->color.a = std::clamp(1 - (d - kFadeFrom) / kFadeOver, 0.f, 1.f);
+                if (i >= row.bodies.size()) continue;
+                const bool near =
+                    rowShown && (d < kPhysicsReach || icon == carousel.objectToCenter);
+                engine::RigidBody* body = row.bodies[i];
+                if (body->enabled == near) continue;
+                body->enabled = near;
+                if (auto* area = icon->getComponent<engine::BoxCollider>()) area->enabled = near;
             }
+        }
     };
 
     // The arrows and the pad's d-pad are the carousel's while it shows: it takes them before the

@@ -107,8 +107,9 @@ RigidBody* PhysicsWorld::bodyFor(BoxCollider* c) const {
 
 void PhysicsWorld::ensureBody(RigidBody* rb) {
     GameObject& o = rb->gameObject();
-    const Vec3 p = o.position();
+    const bool live = rb->active();
     if (!rb->body_) {
+        const Vec3 p = o.position();
         b2BodyDef def;
         def.type = toB2(rb->type);
         def.position.Set(p.x / scale_, p.y / scale_);
@@ -118,9 +119,9 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
         rb->body_ = world_->CreateBody(&def);
     }
     b2Body* b = rb->body_;
-    const bool live = rb->active();
     if (b->IsEnabled() != live) b->SetEnabled(live);
-    if (!live) return;
+    if (!live) return;  // a switched-off body costs no more than this each step
+    const Vec3 p = o.position();
     if (b->GetType() != toB2(rb->type)) b->SetType(toB2(rb->type));
     b->SetBullet(rb->continuousCollision);
     b->SetFixedRotation(rb->freezeRotation);
@@ -154,6 +155,8 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
 void PhysicsWorld::ensureFixture(BoxCollider* c) {
     GameObject& o = c->gameObject();
     const bool live = c->active();
+    // Switched off with nothing built: nothing to keep in step.
+    if (!live && !c->fixture_ && !c->ownBody_) return;
     RigidBody* rb = bodyFor(c);
     b2Body* target = nullptr;
     if (rb) {
