@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -104,10 +105,10 @@ bool followLinks(std::string& path, int& error) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        std::string to(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-        if (n < 0) {
-            error = errno;
+        if (n < 0 || static_cast<size_t>(n) == to.size()) {
+            error = n < 0 ? errno : ENAMETOOLONG;
             return false;
         }
         to.resize(static_cast<size_t>(n));
