@@ -6,5 +6,6 @@ engine::AppFolders puddlePanicFolders() {
     folders.dataDirEnv = "PUDDLE_PANIC_DATA_DIR";
     folders.assetDirEnv = "PUDDLE_PANIC_ASSETS";
     folders.soundDirEnv = "PUDDLE_PANIC_SOUNDS";
+    folders.lockFileName = "puddle-panic.lock";
     return folders;
 }

@@ -45,6 +45,8 @@ int runGame(const Options& o) {
     engine::RuntimeScope run;
     run.runtime().folders = puddlePanicFolders();
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
+    // Before anything loads or saves: a second copy on the same folder plays without saving.
+    engine::lockDataDir();
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
     // The focus ring: a gold band in the game's own ink, as its outlines are drawn.

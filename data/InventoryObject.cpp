@@ -99,6 +99,8 @@ void InventoryObject::OnBeforeSerialize() {
 }
 
 bool InventoryObject::Save() {
+    // Another copy of the game holds the data folder (it said so at start): its saves win.
+    if (!engine::dataDirWritable()) return false;
     OnBeforeSerialize();
     const std::string text =
         SaveDocument::write(*this).dump(-1, ' ', false, engine::Json::error_handler_t::replace);

@@ -1,14 +1,22 @@
 #include "engine/platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "engine/platform/Log.h"
 
@@ -59,35 +67,191 @@ std::optional<std::string> readFile(const std::string& path) {
     return ss.str();
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& contents) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logLine("cannot write " + path + ": " + std::strerror(errno));
-        return false;
+namespace {
+
+// A temporary's name: the target's with a leading dot and a random tail, so it can never be the
+// target itself and a stale one is known by its shape (see isStaleTemporary).
+constexpr const char* kTempMark = ".tmp-";
+constexpr int kTempRandomChars = 6;
+
+std::string randomTail() {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kTempRandomChars];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // No kernel randomness: the clock and the process still make clashes rare, and the
+        // exclusive create turns a clash into another try.
+        uint64_t x =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<uint64_t>(::getpid()) << 40);
+        for (unsigned char& b : bytes) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            b = static_cast<unsigned char>(x >> 56);
+        }
     }
+    std::string out;
+    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
+
+bool isStaleTemporary(const std::string& name) {
+    static const std::regex shape(R"(\..+\.tmp-[A-Za-z0-9]{6})");
+    return std::regex_match(name, shape);
+}
+
+// Where a write to PATH lands: PATH, or the end of its chain of links. A missing file or folder
+// is left for the write to report.
+bool followLinks(std::string& path, int& error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<size_t>(n) == to.size()) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        path = (!to.empty() && to[0] == '/') ? to : (fs::path(path).parent_path() / to).string();
+    }
+    error = ELOOP;
+    return false;
+}
+
+bool failed(const std::string& path, int error, const char* step) {
+    logLine("cannot write " + path + ": " + std::strerror(error) + " (" + step + ")");
+    return false;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const std::string& contents) {
+    std::string target = path;
+    int error = 0;
+    if (!followLinks(target, error)) return failed(path, error, "reading its link");
+    const fs::path where(target);
+    const std::string name = where.filename().string();
+    const std::string folder = where.has_parent_path() ? where.parent_path().string() : ".";
+
+    // Everything happens relative to the folder's own handle, so the temporary, the rename and
+    // the flush all meet the same folder.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return failed(path, errno, "opening its folder");
+
+    // Made exclusively: an existing name (a planted link included) is never opened, only
+    // skipped for another. The name is kept short enough for any target's.
+    std::string tmp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        tmp = "." + name.substr(0, 200) + kTempMark + randomTail();
+        fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = errno;
+        ::close(dir);
+        return failed(path, error, "making a temporary file");
+    }
+
+    const char* step = nullptr;
     const char* p = contents.data();
     size_t left = contents.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+    while (left > 0 && !step) {
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            error = errno;
+            step = "writing";
+        } else {
+            p += n;
+            left -= static_cast<size_t>(n);
         }
-        p += n;
-        left -= static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    const int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        logLine("cannot write " + path + ": " + std::strerror(savedErrno ? savedErrno : errno));
-        ::unlink(tmp.c_str());
+    if (!step && ::fsync(fd) != 0) error = errno, step = "flushing it to disk";
+    if (::close(fd) != 0 && !step) error = errno, step = "closing it";
+    if (!step && ::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0)
+        error = errno, step = "renaming the new file over it";
+    if (step) {
+        ::unlinkat(dir, tmp.c_str(), 0);
+        ::close(dir);
+        return failed(path, error, step);
     }
-    return ok;
+    // The new file is in place; the folder's flush makes the rename itself last through a power
+    // cut. Folders that cannot be flushed (EINVAL) are the filesystem's way of saying so.
+    if (::fsync(dir) != 0 && errno != EINVAL)
+        logLine("wrote " + path + ", but its folder could not be flushed: " + std::strerror(errno));
+    ::close(dir);
+    return true;
+}
+
+// ---- the data folder's lock
+
+class DataDirLock {
+  public:
+    DataDirLock(int fd, bool held) : fd_(fd), held_(held) {}
+    ~DataDirLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing the last handle lets go of the lock
+    }
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    bool heldElsewhere() const { return !held_; }
+
+  private:
+    int fd_;
+    bool held_;
+};
+
+namespace {
+// Removes what killed writes left in the folder: only names of a temporary's shape, and links
+// among them as links (never what they point to).
+void clearStaleTemporaries(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d))
+        if (isStaleTemporary(e->d_name)) stale.emplace_back(e->d_name);
+    for (const std::string& name : stale) ::unlinkat(::dirfd(d), name.c_str(), 0);
+    ::closedir(d);
+}
+}  // namespace
+
+bool lockDataDir() {
+    AppFolders& app = appFolders();
+    if (app.lockFileName.empty()) return true;
+    if (app.dataDirLock) return !app.dataDirLock->heldElsewhere();  // asked once a run
+    const std::string folder = dataDir();
+    const std::string file = folder + "/" + app.lockFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logLine("cannot lock the data folder " + folder + " (" + std::strerror(errno) +
+                "): saving without the lock");
+        return true;
+    }
+    int result;
+    do result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            app.dataDirLock = std::make_shared<DataDirLock>(-1, false);
+            logLine("another copy of " + app.name + " is using the data folder " + folder +
+                    ": this one runs without saving");
+            return false;
+        }
+        logLine("cannot lock the data folder " + folder + " (" + std::strerror(error) +
+                "): saving without the lock");
+        return true;
+    }
+    app.dataDirLock = std::make_shared<DataDirLock>(fd, true);
+    // Only the holder may: another copy's temporaries are never stale while it runs.
+    clearStaleTemporaries(folder);
+    return true;
+}
+
+bool dataDirWritable() {
+    const auto& lock = appFolders().dataDirLock;
+    return !lock || !lock->heldElsewhere();
 }
 
 bool moveAside(const std::string& path, const std::string& suffix) {

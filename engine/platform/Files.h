@@ -1,10 +1,13 @@
 #pragma once
 // The app's folders and whole-file access. Writes are atomic: a crash mid-write leaves the old
 // file, never half a new one.
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+class DataDirLock;
 
 // Who the app is, for its folders. The app fills it in at start; the engine knows no app's name.
 // An empty environment variable name is never looked up.
@@ -15,6 +18,10 @@ struct AppFolders {
     std::string cacheDirOverride;  // wins over the cache home (tests keep their files apart)
     std::string assetDirEnv;       // overrides assetDir()
     std::string soundDirEnv;       // overrides soundDir()
+    std::string lockFileName;      // the data folder's lock file (see lockDataDir)
+    // The run's hold on its data folder once lockDataDir() asked for it; it lets go when the run
+    // ends, after everything the run saves on its way out.
+    std::shared_ptr<const DataDirLock> dataDirLock;
 };
 // The current run's (see engine/runtime/Runtime.h).
 AppFolders& appFolders();
@@ -29,11 +36,24 @@ void setDataDirOverride(const std::string& dir);  // empty clears it
 
 bool fileExists(const std::string& path);
 std::optional<std::string> readFile(const std::string& path);
-// Writes to PATH.tmp, flushes to disk, renames over PATH. Returns false (and logs) on failure,
-// in which case the previous file is untouched.
+// Writes a fresh temporary made beside PATH (never through a link), flushes it to disk, renames
+// it over PATH and flushes the folder. A PATH that is a link stays one: its target takes the
+// write. Returns false on failure, with one line naming the step's error; the previous file is
+// then untouched and the temporary gone.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
 // Renames PATH aside to PATH.SUFFIX (for keeping a damaged file); false on failure.
 bool moveAside(const std::string& path, const std::string& suffix);
+
+// Takes the data folder for this run, so two copies of the app never write over each other: an
+// advisory lock (flock) on <dataDir>/<lockFileName>, held until the run ends. The kernel lets go
+// of it when the process dies, so a killed run never holds up the next one. The holder clears
+// away the temporaries that killed writes left, and returns true. When another process holds
+// it, one line names the folder, nothing in it is touched, dataDirWritable() is false for the
+// rest of the run and this returns false. A lock that cannot be taken at all (no lock file can
+// be made) logs a line and leaves the run writing as it would without one.
+bool lockDataDir();
+// False only when another process holds the run's data folder: the game's saves ask first.
+bool dataDirWritable();
 
 // Where the shipped assets live: $<assetDirEnv> or the source tree's assets/.
 std::string assetDir();

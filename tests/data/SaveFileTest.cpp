@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -201,9 +203,16 @@ TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFile) {
     inventory().gameCurrency = 10;
     ASSERT_TRUE(inventory().Save());
     const std::string before = readSave();
-    fs::create_directory(savePath() + ".tmp");  // the temporary file cannot be made
+    // A disk that takes no more: a cap on the size of any file written.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit usual{}, cap{16, 0};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    cap.rlim_max = usual.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &cap);
     inventory().gameCurrency = 20;
     EXPECT_FALSE(inventory().Save());
+    setrlimit(RLIMIT_FSIZE, &usual);
+    signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(readSave(), before);
     EXPECT_EQ(logLinesWith("cannot write"), 1);
 }
