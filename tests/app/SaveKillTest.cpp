@@ -226,6 +226,7 @@ TEST_F(SaveKillTest, TwoCopiesSavingAtOnceNeverShowAHalfSave) {
     const auto last = engine::readFile(savePath());
     ASSERT_TRUE(last && !done[holder].empty());
     const long n = done[holder].back();
-    if (*last != documentFor(n + 1, marks[holder], aside))
+    if (*last != documentFor(n + 1, marks[holder], aside)) {
         EXPECT_EQ(*last, documentFor(n, marks[holder], aside));
+    }
 }
