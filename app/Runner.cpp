@@ -11,6 +11,7 @@
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/QuitSignal.h"
+#include "app/ShippedFiles.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -45,6 +46,12 @@ int runGame(const Options& o) {
     engine::RuntimeScope run;
     run.runtime().folders = puddlePanicFolders();
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
+    // A half-removed install would otherwise play on with blank sprites and no sound.
+    const std::string missing = shippedFilesProblem(engine::assetDir(), engine::soundDir());
+    if (!missing.empty()) {
+        std::fprintf(stderr, "puddle-panic: %s\n", missing.c_str());
+        return 1;
+    }
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
     // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
