@@ -76,7 +76,8 @@ int runGame(const Options& o) {
     std::unique_ptr<engine::Renderer> renderer;
     if (!o.headless) {
         std::string error;
-        window = engine::SdlPlatform::init(o.width, o.height, "Puddle Panic", engine::input(),
+        const engine::WindowLook look{"Puddle Panic", PP_APP_ID, engine::assetDir() + "/icon.svg"};
+        window = engine::SdlPlatform::init(o.width, o.height, look, engine::input(),
                                            engine::screen(), error);
         if (!window) {
             std::fprintf(stderr,

@@ -1,19 +1,25 @@
 # ---- installing: the game's files live in share/puddle-panic beside its bin/ folder.
 include(GNUInstallDirs)
 
+# The desktop knows the game by one reverse-DNS id: the launcher's and the metainfo's file names,
+# the icon's name and the window's class all use it.
+set(PP_APP_ID "io.github.puddlepanic.PuddlePanic")
+
 # The binary finds its files from where it runs: the data folder as seen from the binary's
 # folder ("../share" for the usual layout), wherever the prefix is.
 file(RELATIVE_PATH PP_DATA_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
   "/prefix/${CMAKE_INSTALL_DATADIR}")
 target_compile_definitions(pp_engine PRIVATE PP_DATA_FROM_BIN="${PP_DATA_FROM_BIN}")
+target_compile_definitions(pp_app PRIVATE PP_APP_ID="${PP_APP_ID}")
+target_compile_definitions(pp_sdl_tests PRIVATE PP_ICON="${CMAKE_SOURCE_DIR}/assets/icon.svg")
 
-# What the game ships from assets/: the pictures and the skin catalogue; the scores
+# What the game ships from assets/: the pictures, the skin catalogue and the icon; the scores
 # stay behind, their rendered sounds go instead. The same lists are compiled into the game,
 # which checks at start that none of them is missing.
 file(GLOB PP_SHIPPED_SPRITES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
   ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg)
 list(SORT PP_SHIPPED_SPRITES)
-set(PP_SHIPPED_ASSETS ${PP_SHIPPED_SPRITES} skins/catalogue.json)
+set(PP_SHIPPED_ASSETS ${PP_SHIPPED_SPRITES} skins/catalogue.json icon.svg)
 set(PP_SHIPPED_SOUNDS)
 foreach(score ${SOUND_SCORES})
   get_filename_component(name ${score} NAME_WE)
