@@ -1,5 +1,6 @@
 # ---- installing: `cmake --install build --prefix P` lays the game out as a Linux desktop game
-# (bin/, share/puddle-panic/, the launcher, the icons, AppStream data, the man page).
+# (bin/, share/puddle-panic/, the launcher, the icons, AppStream data, the man page), and
+# `cpack -G DEB` in the build folder wraps that same layout into a Debian package.
 include(GNUInstallDirs)
 
 # The desktop knows the game by one reverse-DNS id: the launcher's and the metainfo's file names,
@@ -108,6 +109,29 @@ install(FILES ${PP_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PP_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${PP_APP_ID}.svg)
 install(FILES ${PP_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# ---- the Debian package: `cpack -G DEB` in the build folder writes puddle-panic_VERSION_ARCH.deb
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME puddle-panic)
+set(CPACK_PACKAGE_VENDOR "Puddle Panic developers")
+set(CPACK_PACKAGE_CONTACT "Puddle Panic developers <puddlepanic@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual arcade game: step a duck out of the balls' way")
+# Debian wraps nothing itself: each line here becomes one line of the long description.
+set(CPACK_PACKAGE_DESCRIPTION "A duck stands on a row of lily pads at the bottom of a sunny
+pond. Balls bounce from pad to pad, aiming at it. Step it left and right out
+of their way, collect gems, dodge the falling killers, level up, and spend
+gems on new duck and ball skins.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://puddlepanic.example.org/")
+# dpkg-shlibdeps finds the libraries the binary links (SDL2 and its image and text parts,
+# OpenAL, Box2D, SQLite, fontconfig, the C++ runtime) and adds them to these: the fonts the game
+# asks fontconfig for, which nothing links.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-cjk")
+include(CPack)
 
 # ---- checks: the installed launcher and metainfo validate, and an installed copy plays from a
 # staging prefix on its own files.

@@ -2,7 +2,8 @@
 # Installs the build into a staging prefix and checks what a desktop would see there: the
 # launcher and the metainfo validate, every icon size is in the theme, the man page reads, and
 # the installed binary plays headless from there and reads the staged files, not the build tree's
-# (damaging the staged copy stops it, naming the staged folder, while the build tree is whole).
+# (damaging the staged copy stops it, naming the staged folder, while the build tree is whole);
+# and the Debian package holds that layout under /usr with the dependencies it needs.
 # Usage: packaging/check-install.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1
@@ -56,4 +57,18 @@ damaged "$share/puddle-panic/sprites/duck_classic.svg" \
   "the asset folder $share/puddle-panic is damaged (sprites/duck_classic.svg is missing)"
 damaged "$share/puddle-panic/sounds/bounce.wav" \
   "the sound folder $share/puddle-panic/sounds is damaged (bounce.wav is missing)"
-echo "check-install: the staged install validates and plays"
+# The Debian package: the same layout under /usr, nothing elsewhere, and it asks for every
+# library the game links and the two fonts it draws with.
+cpack -G DEB -B "$stage/deb" --config "$build/CPackConfig.cmake" >/dev/null
+deb=$(ls "$stage"/deb/puddle-panic_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libbox2d2 libsqlite3-0 \
+  libfontconfig1 fonts-comfortaa fonts-noto-cjk; do
+  [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "the package lacks $p"
+done
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
+[ -z "$outside" ] || fail "the package installs outside /usr: $outside"
+grep -qx '\./usr/share/puddle-panic/sounds/bounce.wav' <<<"$contents" ||
+  fail "the package lacks the sounds"
+echo "check-install: the staged install validates and plays, and the package is whole"
