@@ -11,6 +11,7 @@ packages=(
   libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-comfortaa fonts-noto-cjk
+  librsvg2-bin help2man desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

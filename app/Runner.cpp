@@ -11,6 +11,7 @@
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/QuitSignal.h"
+#include "app/ShippedFiles.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -45,6 +46,12 @@ int runGame(const Options& o) {
     engine::RuntimeScope run;
     run.runtime().folders = puddlePanicFolders();
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
+    // A half-removed install would otherwise play on with blank sprites and no sound.
+    const std::string missing = shippedFilesProblem(engine::assetDir(), engine::soundDir());
+    if (!missing.empty()) {
+        std::fprintf(stderr, "puddle-panic: %s\n", missing.c_str());
+        return 1;
+    }
     // Before anything loads or saves: a second copy on the same folder plays without saving.
     engine::lockDataDir();
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
@@ -71,7 +78,8 @@ int runGame(const Options& o) {
     std::unique_ptr<engine::Renderer> renderer;
     if (!o.headless) {
         std::string error;
-        window = engine::SdlPlatform::init(o.width, o.height, "Puddle Panic", engine::input(),
+        const engine::WindowLook look{"Puddle Panic", PP_APP_ID, engine::assetDir() + "/icon.svg"};
+        window = engine::SdlPlatform::init(o.width, o.height, look, engine::input(),
                                            engine::screen(), error);
         if (!window) {
             std::fprintf(stderr,

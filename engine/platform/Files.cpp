@@ -260,7 +260,39 @@ bool moveAside(const std::string& path, const std::string& suffix) {
     return !ec;
 }
 
-std::string assetDir() { return envOr(appFolders().assetDirEnv, PP_ASSET_DIR); }
-std::string soundDir() { return envOr(appFolders().soundDirEnv, PP_SOUND_DIR); }
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string installedDataDir() {
+    const std::string bin = executableDir();
+    if (bin.empty()) return {};
+    return (fs::path(bin) / PP_DATA_FROM_BIN / appFolders().name).lexically_normal().string();
+}
+
+namespace {
+bool isDir(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+}  // namespace
+
+// An installed game keeps its files beside its binary, wherever the package put both; a
+// developer's build has no such folder and reads the trees it was built from.
+std::string assetDir() {
+    const std::string env = envOr(appFolders().assetDirEnv, "");
+    if (!env.empty()) return env;
+    const std::string installed = installedDataDir();
+    return isDir(installed) ? installed : PP_ASSET_DIR;
+}
+
+std::string soundDir() {
+    const std::string env = envOr(appFolders().soundDirEnv, "");
+    if (!env.empty()) return env;
+    const std::string installed = installedDataDir();
+    return isDir(installed) ? installed + "/sounds" : PP_SOUND_DIR;
+}
 
 }  // namespace engine

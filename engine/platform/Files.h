@@ -55,9 +55,16 @@ bool lockDataDir();
 // False only when another process holds the run's data folder: the game's saves ask first.
 bool dataDirWritable();
 
-// Where the shipped assets live: $<assetDirEnv> or the source tree's assets/.
+// The folder holding the running program (from /proc/self/exe); empty when unknown.
+std::string executableDir();
+// Where an installed copy keeps its shipped files: <executableDir>/../share/<name> (the part
+// between is the install's data folder relative to its binary folder). Not checked to exist.
+std::string installedDataDir();
+// Where the shipped assets live: $<assetDirEnv>, else installedDataDir() when it exists, else
+// the source tree's assets/ the program was built from.
 std::string assetDir();
-// Where the synthesised sounds live: $<soundDirEnv> or the build tree's sounds/.
+// Where the synthesised sounds live: $<soundDirEnv>, else installedDataDir()/sounds when the
+// installed folder exists, else the build tree's sounds/.
 std::string soundDir();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -8,8 +9,28 @@
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
+namespace {
+// Task bars scale the icon down themselves; 128 px keeps it sharp there without handing the
+// window manager a megabyte of pixels.
+constexpr int kIconSize = 128;
 
-std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std::string& title,
+SDL_Surface* loadIcon(const std::string& path) {
+    if (path.empty()) return nullptr;
+    SDL_Surface* icon = nullptr;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(path.c_str());
+    }
+    if (!icon) logLine("no window icon: cannot read " + path + " (" + SDL_GetError() + ")");
+    return icon;
+}
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const WindowLook& look,
                                                Input& input, Screen& screen, std::string& error) {
     auto unset = [](const char* name) {
         const char* v = SDL_getenv(name);
@@ -22,6 +43,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std:
     // The app ends on SIGINT and SIGTERM itself, at a frame boundary; SDL's own handlers would
     // turn them into a quit event and swallow the second one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL reads the window's class from the environment when it makes the window; someone
+    // who set one on purpose keeps theirs.
+    if (!look.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", look.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.windowClass.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -39,7 +66,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std:
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_Window* w =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+        SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         error = SDL_GetError();
@@ -47,8 +74,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std:
         return nullptr;
     }
     SDL_GetWindowSize(w, &screen.width, &screen.height);
-    return std::unique_ptr<SdlPlatform>(new SdlPlatform(w, input, screen));
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(w, input, screen));
+    if (SDL_Surface* icon = loadIcon(look.iconPath)) {
+        SDL_SetWindowIcon(w, icon);  // the window keeps its own copy
+        SDL_FreeSurface(icon);
+        platform->hasIcon_ = true;
+    }
+    return platform;
 }
+
+std::string SdlPlatform::title() const { return SDL_GetWindowTitle(window_); }
 
 SdlPlatform::SdlPlatform(SDL_Window* window, Input& input, Screen& screen)
     : window_(window), input_(input), screen_(screen) {}

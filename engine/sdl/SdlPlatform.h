@@ -17,12 +17,21 @@ class Input;
 class Renderer;
 struct Screen;
 
+// What the desktop shows of the window: its title, the class a launcher and a task bar match
+// it by (X11's WM_CLASS, Wayland's app id), and the picture they show for it.
+struct WindowLook {
+    std::string title;
+    std::string windowClass;  // empty: SDL's own; a class already in the environment wins
+    std::string iconPath;     // an SVG or any image SDL_image reads; empty or unreadable: none
+};
+
 class SdlPlatform {
   public:
-    // Starts SDL and opens a resizable window of width x height (the screen takes its size).
-    // Returns null and sets `error` when there is no display to open it on. `input` and
-    // `screen` receive the events and must outlive the platform.
-    static std::unique_ptr<SdlPlatform> init(int width, int height, const std::string& title,
+    // Starts SDL and opens a resizable window of width x height (the screen takes its size)
+    // that looks like `look`; an icon that cannot be read is logged and left out. Returns null
+    // and sets `error` when there is no display to open it on. `input` and `screen` receive the
+    // events and must outlive the platform.
+    static std::unique_ptr<SdlPlatform> init(int width, int height, const WindowLook& look,
                                              Input& input, Screen& screen, std::string& error);
     ~SdlPlatform();  // closes the gamepad and the window, then quits SDL
     SdlPlatform(const SdlPlatform&) = delete;
@@ -42,6 +51,8 @@ class SdlPlatform {
     // and gives the screen the window's new size at once.
     void processEvent(const SDL_Event& event);
     bool quitRequested() const { return quit_; }
+    std::string title() const;
+    bool hasIcon() const { return hasIcon_; }
 
     std::function<void(bool focused)> onFocus;
 
@@ -54,6 +65,7 @@ class SdlPlatform {
     Input& input_;
     Screen& screen_;
     bool quit_ = false;
+    bool hasIcon_ = false;
 };
 
 }  // namespace engine

@@ -84,7 +84,7 @@ class SdlPlatformTest : public ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        platform_ = SdlPlatform::init(300, 500, "test", input_, screen_, error);
+        platform_ = SdlPlatform::init(300, 500, {"test"}, input_, screen_, error);
         ASSERT_TRUE(platform_) << error;
         platform_->onFocus = [this](bool focused) { focus_.push_back(focused); };
     }
@@ -350,6 +350,41 @@ TEST_F(SdlPlatformTest, TheFrameReadsBackAfterPresentAndTextReachesTheClipboard)
     ASSERT_TRUE(text);
     EXPECT_EQ(std::string(text), "Look at my duck! ダック");
     SDL_free(text);
+}
+
+// The desktop knows the window by its title, its class and its icon; a class someone put in the
+// environment stays theirs, and an icon that cannot be read leaves the window without one.
+TEST(SdlWindowLook, TitleClassAndIconReachTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Case {
+        const char* name;
+        const char* presetClass;  // in the environment before the window opens
+        std::string icon;
+        const char* wantClass;
+        bool wantIcon;
+    };
+    const Case cases[] = {
+        {"shipped icon", nullptr, PP_ICON, "duck.Pond", true},
+        {"the environment's class wins", "mine", PP_ICON, "mine", true},
+        {"unreadable icon", nullptr, "/nonexistent/icon.svg", "duck.Pond", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
+        unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+        if (c.presetClass) setenv("SDL_VIDEO_X11_WMCLASS", c.presetClass, 1);
+        Input input;
+        Screen screen;
+        std::string error;
+        auto platform =
+            SdlPlatform::init(200, 300, {"Pond Title", "duck.Pond", c.icon}, input, screen, error);
+        ASSERT_TRUE(platform) << error;
+        EXPECT_EQ(platform->title(), "Pond Title");
+        EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), c.wantClass);
+        EXPECT_EQ(platform->hasIcon(), c.wantIcon);
+    }
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
+    unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
 }
 
 }  // namespace

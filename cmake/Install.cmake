@@ -1,0 +1,139 @@
+# ---- installing: `cmake --install build --prefix P` lays the game out as a Linux desktop game
+# (bin/, share/puddle-panic/, the launcher, the icons, AppStream data, the man page), and
+# `cpack -G DEB` in the build folder wraps that same layout into a Debian package.
+include(GNUInstallDirs)
+
+# The desktop knows the game by one reverse-DNS id: the launcher's and the metainfo's file names,
+# the icon's name and the window's class all use it.
+set(PP_APP_ID "io.github.puddlepanic.PuddlePanic")
+set(PP_SHARE_DIR "${CMAKE_INSTALL_DATADIR}/puddle-panic")
+
+# The binary finds its files from where it runs: the data folder as seen from the binary's
+# folder ("../share" for the usual layout), wherever the prefix is.
+file(RELATIVE_PATH PP_DATA_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
+  "/prefix/${CMAKE_INSTALL_DATADIR}")
+target_compile_definitions(pp_engine PRIVATE PP_DATA_FROM_BIN="${PP_DATA_FROM_BIN}")
+target_compile_definitions(pp_app PRIVATE PP_APP_ID="${PP_APP_ID}")
+target_compile_definitions(pp_sdl_tests PRIVATE PP_ICON="${CMAKE_SOURCE_DIR}/assets/icon.svg")
+
+# What the game ships from assets/: the pictures, the skin catalogue and the icon; the scores
+# stay behind, their rendered sounds go instead. The same lists are compiled into the game,
+# which checks at start that none of them is missing.
+file(GLOB PP_SHIPPED_SPRITES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
+  ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg)
+list(SORT PP_SHIPPED_SPRITES)
+set(PP_SHIPPED_ASSETS ${PP_SHIPPED_SPRITES} skins/catalogue.json icon.svg)
+set(PP_SHIPPED_SOUNDS)
+foreach(score ${SOUND_SCORES})
+  get_filename_component(name ${score} NAME_WE)
+  list(APPEND PP_SHIPPED_SOUNDS ${name}.wav)
+endforeach()
+list(SORT PP_SHIPPED_SOUNDS)
+function(pp_cxx_string_list out)
+  set(text "")
+  foreach(item ${ARGN})
+    string(APPEND text "        \"${item}\",\n")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+pp_cxx_string_list(PP_ASSET_LINES ${PP_SHIPPED_ASSETS})
+pp_cxx_string_list(PP_SOUND_LINES ${PP_SHIPPED_SOUNDS})
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/ShippedFileList.cpp CONTENT
+"// Made by cmake/Install.cmake from the asset tree; edit the assets, not this.
+#include \"app/ShippedFiles.h\"
+
+const std::vector<std::string>& shippedAssetFiles() {
+    static const std::vector<std::string> files = {
+${PP_ASSET_LINES}    };
+    return files;
+}
+
+const std::vector<std::string>& shippedSoundFiles() {
+    static const std::vector<std::string> files = {
+${PP_SOUND_LINES}    };
+    return files;
+}
+")
+target_sources(pp_app PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedFileList.cpp)
+
+# ---- the desktop's files, made in the build folder
+find_program(RSVG_CONVERT rsvg-convert)
+find_program(HELP2MAN help2man)
+if(NOT RSVG_CONVERT OR NOT HELP2MAN)
+  message(FATAL_ERROR "rsvg-convert (librsvg2-bin) and help2man are needed to build the icons "
+    "and the man page: run ./setup.sh --install")
+endif()
+
+set(PP_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/icon.svg)
+set(PP_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(PP_ICON_PNGS)
+foreach(size ${PP_ICON_SIZES})
+  set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${PP_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --keep-aspect-ratio
+      --output ${png} ${PP_ICON_SVG}
+    DEPENDS ${PP_ICON_SVG}
+    COMMENT "Rendering the ${size} px icon" VERBATIM)
+  list(APPEND PP_ICON_PNGS ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+set(PP_DESKTOP_FILE ${CMAKE_BINARY_DIR}/packaging/${PP_APP_ID}.desktop)
+set(PP_METAINFO_FILE ${CMAKE_BINARY_DIR}/packaging/${PP_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/puddle-panic.desktop.in ${PP_DESKTOP_FILE} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/puddle-panic.metainfo.xml.in ${PP_METAINFO_FILE}
+  @ONLY)
+
+# The man page is the program's own --help, with the sections --help has no room for.
+set(PP_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/puddle-panic.6)
+add_custom_command(OUTPUT ${PP_MAN_PAGE} ${PP_MAN_PAGE}.gz
+  COMMAND ${HELP2MAN} --no-info --section=6
+    "--name=step a duck out of the way of bouncing balls"
+    --include=${CMAKE_SOURCE_DIR}/packaging/puddle-panic.h2m
+    --output=${PP_MAN_PAGE} $<TARGET_FILE:puddle-panic>
+  COMMAND gzip -9 -n -f -k ${PP_MAN_PAGE}
+  DEPENDS puddle-panic ${CMAKE_SOURCE_DIR}/packaging/puddle-panic.h2m
+  COMMENT "Writing the man page from --help" VERBATIM)
+add_custom_target(desktop-files ALL DEPENDS ${PP_ICON_PNGS} ${PP_MAN_PAGE}.gz)
+
+# ---- the layout
+install(TARGETS puddle-panic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(file ${PP_SHIPPED_ASSETS})
+  get_filename_component(dir ${file} DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/${file} DESTINATION ${PP_SHARE_DIR}/${dir})
+endforeach()
+install(FILES ${SOUND_OUTPUTS} DESTINATION ${PP_SHARE_DIR}/sounds)
+install(FILES ${PP_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PP_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PP_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${PP_APP_ID}.svg)
+install(FILES ${PP_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# ---- the Debian package: `cpack -G DEB` in the build folder writes puddle-panic_VERSION_ARCH.deb
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME puddle-panic)
+set(CPACK_PACKAGE_VENDOR "Puddle Panic developers")
+set(CPACK_PACKAGE_CONTACT "Puddle Panic developers <puddlepanic@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual arcade game: step a duck out of the balls' way")
+# Debian wraps nothing itself: each line here becomes one line of the long description.
+set(CPACK_PACKAGE_DESCRIPTION "A duck stands on a row of lily pads at the bottom of a sunny
+pond. Balls bounce from pad to pad, aiming at it. Step it left and right out
+of their way, collect gems, dodge the falling killers, level up, and spend
+gems on new duck and ball skins.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://puddlepanic.example.org/")
+# dpkg-shlibdeps finds the libraries the binary links (SDL2 and its image and text parts,
+# OpenAL, Box2D, SQLite, fontconfig, the C++ runtime) and adds them to these: the fonts the game
+# asks fontconfig for, which nothing links.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-cjk")
+include(CPack)
+
+# ---- checks: the installed launcher and metainfo validate, and an installed copy plays from a
+# staging prefix on its own files.
+add_test(NAME install.StagedCopyValidatesAndPlays
+  COMMAND ${CMAKE_SOURCE_DIR}/packaging/check-install.sh ${CMAKE_BINARY_DIR} ${PP_APP_ID})
