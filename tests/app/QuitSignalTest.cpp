@@ -32,6 +32,13 @@ pid_t startGame(const std::string& dir, int seed, const std::vector<std::string>
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+        // Held until the game installs its handlers: a busy machine may take longer to start
+        // it than the test waits, and a signal before then would end it the default way.
+        sigset_t quit;
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGINT);
+        sigaddset(&quit, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quit, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -81,8 +88,10 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
     const std::string dir = engine::dataDir() + "/signalled";
     std::filesystem::create_directories(dir);
     // A first run that ends by itself leaves a save for the signalled ones to keep whole.
-    const int first = waitFor(startGame(dir, 1, {"--frames", "3000"}));
+    // A bot without skill ends its first game well inside those frames; a skilled one may not.
+    const int first = waitFor(startGame(dir, 1, {"--frames", "3000", "--autoplay-skill", "0"}));
     ASSERT_TRUE(WIFEXITED(first) && WEXITSTATUS(first) == 0);
+    ASSERT_TRUE(engine::fileExists(dir + "/saveFile.json")) << "the first run saved nothing";
 
     std::mt19937 pick(20261224);
     std::uniform_int_distribution<int> wait(20, 260);
