@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -7,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "data/AssetRegistry.h"
 #include "data/BallObject.h"
@@ -584,6 +589,55 @@ TEST_F(SaveFileTest, DamagedOriginalIsNeverReplacedBeforeItsCopyExists) {
     EXPECT_EQ(Json::parse(readSave())["gameCurrency"], 9);
     EXPECT_TRUE(inventory().Save());
     EXPECT_EQ(keptFiles().size(), 1u);
+}
+
+// No entry of the folder can be made, renamed or removed while this lives, not even by root.
+// freeze() gives nothing where the file system or the user cannot do that.
+class FrozenFolder {
+  public:
+    static std::unique_ptr<FrozenFolder> freeze(const std::string& dir) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd < 0) return nullptr;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        const int frozen = flags | FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &frozen) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::unique_ptr<FrozenFolder>(new FrozenFolder(fd, flags));
+    }
+    ~FrozenFolder() {
+        ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+        ::close(fd_);
+    }
+
+  private:
+    FrozenFolder(int fd, int flags) : fd_(fd), flags_(flags) {}
+    int fd_;
+    int flags_;
+};
+
+TEST_F(SaveFileTest, UnusableOriginalIsMovedAsideBeforeTheFirstSaveReplacesIt) {
+    const std::string original = R"({"gameCurrency":)";
+    writeSave(original);
+    {
+        const auto frozen = FrozenFolder::freeze(dir);
+        if (!frozen) GTEST_SKIP() << "cannot freeze a folder here";
+        inventory().Load();
+    }
+    EXPECT_EQ(logLinesWith("could not be moved aside"), 1);
+    EXPECT_TRUE(keptFiles().empty());
+
+    inventory().gameCurrency = 3;
+    EXPECT_TRUE(inventory().Save());
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readText(kept[0]), original);
+    EXPECT_EQ(Json::parse(readSave())["gameCurrency"], 3);
 }
 
 // Every scene start reads the file again; one damaged file is copied aside only once.
