@@ -38,7 +38,7 @@ class BoundedBuilder {
     bool number_integer(number_integer_t v) { return scalar(Json(v)); }
     bool number_unsigned(number_unsigned_t v) { return scalar(Json(v)); }
     bool number_float(number_float_t v, const string_t& text) {
-        if (skipping_ == 0 && out_.numberTexts.size() < kMaxNumberTexts)
+        if (skipping_ == 0 && !nextIsDropped() && out_.numberTexts.size() < kMaxNumberTexts)
             out_.numberTexts.emplace(pathOfNext(), text);
         return scalar(Json(v));
     }
@@ -55,7 +55,7 @@ class BoundedBuilder {
         Frame& top = open_.back();
         top.dropNext = !top.keys.insert(name).second;
         top.segment = pointerSegment(name);
-        if (top.dropNext) out_.repeated.push_back(pathOfNext());
+        if (top.dropNext && !top.dropped) out_.repeated.push_back(pathOfNext());
         top.key = std::move(name);
         return true;
     }
@@ -73,11 +73,20 @@ class BoundedBuilder {
     struct Frame {
         Json* value;
         bool isArray;
+        bool dropped;         // inside a repeated member's value, which is thrown away
         std::string key;      // objects: the member being read
         std::string segment;  // this frame's part of the path to its open child
         bool dropNext = false;
         std::unordered_set<std::string> keys;
     };
+
+    // Whether the value about to be placed is thrown away: what it holds is reported nowhere,
+    // as its path is that of the member kept.
+    bool nextIsDropped() const {
+        if (open_.empty()) return false;
+        const Frame& top = open_.back();
+        return top.dropped || (!top.isArray && top.dropNext);
+    }
 
     // The path of the value about to be placed.
     std::string pathOfNext() const {
@@ -122,13 +131,14 @@ class BoundedBuilder {
             ++skipping_;
             return true;
         }
+        const bool dropped = nextIsDropped();
         if (open_.size() >= maxDepth_) {
-            out_.cut.push_back(pathOfNext());
+            if (!dropped) out_.cut.push_back(pathOfNext());
             skipping_ = 1;
             return true;
         }
         Json* v = place(std::move(empty));
-        open_.push_back(Frame{v, isArray});
+        open_.push_back(Frame{v, isArray, dropped});
         return true;
     }
 

@@ -46,6 +46,14 @@ TEST(JsonBoundedParseTest, NumbersKeepTheirTextAndErrorsTheirPlace) {
     EXPECT_EQ(parsed.numberTexts.at("/deep/x"), "1E+39");
     EXPECT_EQ(parsed.numberTexts.count("/list/2"), 0u);  // an integer reads as it was written
 
+    // What a repeated member held is not taken for what the kept one holds.
+    const auto repeated =
+        engine::parseJsonBounded(R"({"n":-5,"n":1e30,"o":{"k":1},"o":{"k":{"k":{"k":2.5}}}})", 3);
+    EXPECT_EQ(repeated.numberTexts.count("/n"), 0u);
+    EXPECT_TRUE(repeated.cut.empty());
+    EXPECT_EQ(repeated.repeated, (std::vector<std::string>{"/n", "/o"}));
+    EXPECT_EQ(repeated.value.dump(), R"({"n":-5,"o":{"k":1}})");
+
     const auto broken = engine::parseJsonBounded(R"({"a":1,"b":[tru]})", 8);
     EXPECT_FALSE(broken.error.empty());
     EXPECT_EQ(broken.errorByte, 16u);  // bytes read when it failed, the bad one included
