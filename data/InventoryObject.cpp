@@ -15,6 +15,9 @@ namespace {
 
 // A real save is a few kilobytes; anything this big is not one and is not worth parsing.
 constexpr std::uintmax_t kMaxSaveBytes = 1u << 20;
+// A save is four containers deep (document, list, slot, reference). Anything past this is not
+// the game's and is left out, so no shape of file can exhaust the stack.
+constexpr int kMaxSaveDepth = 64;
 
 bool addSkin(std::vector<SkinSlot>& list, ItemObject* skin, int32_t amount,
              const DatabaseObject* db, bool ducks) {
@@ -63,6 +66,36 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// The name of a copy beside PATH that already holds exactly `text`, if there is one, so that
+// starts which end before any save do not pile up copies of one damaged file.
+std::optional<std::string> existingCopy(const std::string& path, const std::string& text) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fileName(path) + ".bad-";
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(path).parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        if (it->file_size(ec) != text.size() || ec) continue;
+        if (engine::readFile(it->path().string()) == text) return name;
+    }
+    return std::nullopt;
+}
+
+// Keeps `text` beside PATH unless an identical copy is there already. The copy's file name,
+// or nullopt when it could not be written.
+std::optional<std::string> keepCopy(const std::string& path, const std::string& text,
+                                    bool& already) {
+    if (auto name = existingCopy(path, text)) {
+        already = true;
+        return name;
+    }
+    already = false;
+    const std::string suffix = keptName(path);
+    if (!engine::writeFileAtomic(path + "." + suffix, text)) return std::nullopt;
+    return fileName(path) + "." + suffix;
+}
+
 // One log line, however much is wrong.
 std::string joined(const std::vector<std::string>& parts) {
     constexpr size_t kShown = 20;
@@ -104,8 +137,33 @@ bool InventoryObject::Save() {
     OnBeforeSerialize();
     const std::string text =
         SaveDocument::write(*this).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
-    engine::logLine(text);
+    engine::logLine(text);  // while the file cannot be replaced, the log still holds the record
+    if (!keepDamagedOriginal()) return false;
     return engine::writeFileAtomic(saveFilePath(), text);
+}
+
+bool InventoryObject::keepDamagedOriginal() {
+    if (!damagedOriginal_) return true;
+    const std::string path = saveFilePath();
+    std::string kept;
+    if (damagedOriginal_->unreadable) {
+        const std::string suffix = keptName(path);
+        if (!engine::fileExists(path)) kept = "gone";
+        else if (engine::moveAside(path, suffix)) kept = "kept as " + fileName(path) + "." + suffix;
+    } else {
+        bool already = false;
+        if (auto name = keepCopy(path, damagedOriginal_->text, already)) kept = "kept as " + *name;
+    }
+    if (!kept.empty()) {
+        engine::logLine("save file " + path + ": damaged original now " + kept);
+        damagedOriginal_.reset();
+        return true;
+    }
+    if (!damagedOriginal_->refusalLogged)
+        engine::logLine("save file " + path +
+                        " not replaced: its damaged original cannot be kept aside yet");
+    damagedOriginal_->refusalLogged = true;
+    return false;
 }
 
 bool InventoryObject::CheckData() const { return engine::fileExists(saveFilePath()); }
@@ -121,6 +179,7 @@ void InventoryObject::setUpNewPlayer() {
 
 void InventoryObject::Load() {
     const std::string path = saveFilePath();
+    damagedOriginal_.reset();  // judged afresh from what the file holds now
     if (!engine::fileExists(path)) {
         setUpNewPlayer();
         return;
@@ -128,7 +187,8 @@ void InventoryObject::Load() {
 
     std::string fault;
     std::optional<std::string> text;
-    engine::Json doc;
+    engine::JsonParse parsed;
+    std::size_t notUtf8 = 0;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxSaveBytes) {
@@ -136,42 +196,46 @@ void InventoryObject::Load() {
     } else if (!(text = engine::readFile(path))) {
         fault = "cannot be read";
     } else {
-        try {
-            doc = engine::Json::parse(*text);
-            if (!doc.is_object()) fault = "does not hold a JSON object";
-        } catch (const engine::Json::parse_error& e) {
-            fault = "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
-        } catch (const engine::Json::exception&) {
-            fault = "is not valid JSON";
-        }
+        // A damaged byte inside a text should cost that text, not the whole record.
+        std::string clean = *text;
+        notUtf8 = engine::replaceInvalidUtf8(clean);
+        parsed = engine::parseJsonBounded(clean, kMaxSaveDepth);
+        if (!parsed.error.empty())
+            fault = "is not valid JSON (error at byte " + std::to_string(parsed.errorByte) +
+                    (notUtf8 ? " once its bytes that are not UTF-8 are replaced)" : ")");
+        else if (!parsed.value.is_object()) fault = "does not hold a JSON object";
     }
 
     // Nothing readable: keep the file beside it untouched and start as a new player, so the
     // next save cannot overwrite what might still be recovered by hand.
     if (!fault.empty()) {
         const std::string suffix = keptName(path);
-        const std::string kept = engine::moveAside(path, suffix)
-                                     ? "kept as " + fileName(path) + "." + suffix
-                                     : "could not be moved aside";
+        const bool moved = engine::moveAside(path, suffix);
+        const std::string kept =
+            moved ? "kept as " + fileName(path) + "." + suffix : "could not be moved aside";
+        if (!moved) damagedOriginal_ = DamagedOriginal{"", true};
         engine::logLine("save file " + path + " " + fault + "; " + kept +
                         "; starting as a new player");
         setUpNewPlayer();
         return;
     }
 
-    const std::vector<std::string> repairs = SaveDocument::read(doc, *this);
+    std::vector<std::string> repairs = SaveDocument::read(parsed, *this);
+    if (notUtf8)
+        repairs.insert(repairs.begin(), std::to_string(notUtf8) +
+                                            (notUtf8 == 1 ? " byte that is" : " bytes that are") +
+                                            " not UTF-8 replaced");
     if (repairs.empty()) return;
     // The repaired record reaches the file with the next save; a copy of the original stays
-    // beside it so nothing the player had is lost to a repair. Once per damaged text per run,
-    // as every scene start reads the file again.
-    std::string kept = "original already kept";
-    if (*text != lastKeptCopyOf_) {
-        const std::string suffix = keptName(path);
-        kept = engine::writeFileAtomic(path + "." + suffix, *text)
-                   ? "original kept as " + fileName(path) + "." + suffix
-                   : "original could not be copied";
-        lastKeptCopyOf_ = *text;
-    }
+    // beside it so nothing the player had is lost to a repair. One copy per damaged text, as
+    // every scene start and every run reads the file again until something saves.
+    bool already = false;
+    const auto copy = keepCopy(path, *text, already);
+    const std::string kept = !copy     ? "original could not be copied"
+                             : already ? "original already kept as " + *copy
+                                       : "original kept as " + *copy;
+    // Until the copy exists, no save may write over the original.
+    if (!copy) damagedOriginal_ = DamagedOriginal{*text, false};
     engine::logLine("save file " + path + " repaired (" + kept + "): " + joined(repairs));
 }
 

@@ -2,6 +2,7 @@
 // The player's whole persistent record. Components read and write the fields directly; whoever
 // changes a field that must last calls Save(). The save file's members follow the field order.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,16 @@ class InventoryObject : public data::DataAsset {
 
   private:
     void setUpNewPlayer();
+    // Keeps a damaged original that Load() could not keep aside; false while it still cannot.
+    bool keepDamagedOriginal();
+
+    // A damaged save file that must be kept aside before anything is written over it.
+    struct DamagedOriginal {
+        std::string text;         // what to copy aside
+        bool unreadable = false;  // the file itself is to be moved aside, as it could not be read
+        bool refusalLogged = false;
+    };
 
     int32_t maxPlayerLevel_ = INT32_MAX;
-    std::string lastKeptCopyOf_;  // so one damaged file is copied aside once per run
+    std::optional<DamagedOriginal> damagedOriginal_;
 };

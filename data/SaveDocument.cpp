@@ -80,16 +80,26 @@ std::optional<int64_t> wholeNumber(const Json& v) {
     return std::nullopt;
 }
 
+std::string shortened(std::string s) { return s.size() > 40 ? s.substr(0, 37) + "..." : s; }
+
 std::string shown(const Json& v) {
-    std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    return shortened(v.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
+
+// Doubles from here up round to infinity as floats; below it they round to at most the largest
+// float, which the game itself writes as 3.4028235e+38 (just above that float as a double).
+constexpr double kFloatRoundsToInfinity = 0x1.ffffffp127;
 
 class Reader {
   public:
-    Reader(const Json& doc, InventoryObject& inv) : doc_(doc), inv_(inv) {}
+    Reader(const engine::JsonParse& parsed, InventoryObject& inv)
+        : doc_(parsed.value), parsed_(parsed), inv_(inv) {}
 
     std::vector<std::string> run() {
+        for (const std::string& path : parsed_.repeated)
+            problem(shortened(engine::readablePath(path)) + " repeated, the first kept");
+        for (const std::string& path : parsed_.cut)
+            problem(shortened(engine::readablePath(path)) + " nested too deeply, left out");
         for (auto it = doc_.begin(); it != doc_.end(); ++it) {
             bool known = false;
             for (const char* m : kMembers) known = known || it.key() == m;
@@ -130,19 +140,25 @@ class Reader {
         return it == doc_.end() ? nullptr : &*it;
     }
 
+    // What the file held at `path`: a number as it was written, shortened like any value.
+    std::string held(const std::string& path, const Json& v) const {
+        const auto it = parsed_.numberTexts.find(path);
+        return it == parsed_.numberTexts.end() ? shown(v) : shortened(it->second);
+    }
+
     void integer(const char* name, int32_t& field, int64_t lo, int64_t hi) {
         const Json* v = member(name);
         if (!v) return;
         const auto n = wholeNumber(*v);
         if (!n) {
-            problem(std::string(name) + " " + shown(*v) + " is not a whole number, kept " +
-                    std::to_string(field));
+            problem(std::string(name) + " " + held(std::string("/") + name, *v) +
+                    " is not a whole number, kept " + std::to_string(field));
             return;
         }
         const int64_t fixed = *n < lo ? lo : (*n > hi ? hi : *n);
         if (fixed != *n)
-            problem(std::string(name) + " " + std::to_string(*n) + " out of range, set to " +
-                    std::to_string(fixed));
+            problem(std::string(name) + " " + held(std::string("/") + name, *v) +
+                    " out of range, set to " + std::to_string(fixed));
         field = static_cast<int32_t>(fixed);
     }
 
@@ -155,12 +171,14 @@ class Reader {
                     shown(SaveDocument::floatNumber(field)));
             return;
         }
+        // -0 passes: the game can hold it, and it counts the same as 0.
         const double d = v->get<double>();
+        const std::string was = held(std::string("/") + name, *v);
         if (!std::isfinite(d) || d < 0) {
-            problem(std::string(name) + " " + shown(*v) + " out of range, set to 0");
+            problem(std::string(name) + " " + was + " out of range, set to 0");
             field = 0;
-        } else if (d > std::numeric_limits<float>::max()) {
-            problem(std::string(name) + " " + shown(*v) + " out of range, set to the largest");
+        } else if (d >= kFloatRoundsToInfinity) {
+            problem(std::string(name) + " " + was + " out of range, set to the largest");
             field = std::numeric_limits<float>::max();
         } else {
             field = static_cast<float>(d);
@@ -196,7 +214,9 @@ class Reader {
     }
 
     // {"instanceID": n} -> the asset with handle n if it is a T; none for 0 or a stale handle.
-    std::optional<data::DataAsset*> handle(const Json& v, const std::string& where) {
+    // `path` is the reference object's place in the document.
+    std::optional<data::DataAsset*> handle(const Json& v, const std::string& where,
+                                           const std::string& path) {
         const Json* id = v.is_object() && v.contains("instanceID") ? &v["instanceID"] : nullptr;
         const auto n = id ? wholeNumber(*id) : std::nullopt;
         if (!n) {
@@ -208,7 +228,8 @@ class Reader {
                                      ? data::assets().find(static_cast<int32_t>(*n))
                                      : nullptr;
         if (!asset)
-            problem(where + " instanceID " + std::to_string(*n) + " names nothing, cleared");
+            problem(where + " instanceID " + held(path + "/instanceID", *id) +
+                    " names nothing, cleared");
         return asset;
     }
 
@@ -216,7 +237,7 @@ class Reader {
     void ref(const char* name, T*& field) {
         const Json* v = member(name);
         if (!v) return;
-        const auto asset = handle(*v, name);
+        const auto asset = handle(*v, name, std::string("/") + name);
         if (!asset) return;
         T* typed = dynamic_cast<T*>(*asset);
         if (*asset && !typed)
@@ -239,6 +260,7 @@ class Reader {
         for (size_t i = 0; i < v->size(); ++i) {
             const Json& s = (*v)[i];
             const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+            const std::string path = "/" + std::string(name) + "/" + std::to_string(i);
             const Json* idJson = s.is_object() && s.contains("ID") ? &s["ID"] : nullptr;
             const auto id = idJson ? wholeNumber(*idJson) : std::nullopt;
             if (!id) {
@@ -249,14 +271,15 @@ class Reader {
                                    ? (ducks ? db.duckSkin(int32_t(*id)) : db.ballSkin(int32_t(*id)))
                                    : nullptr;
             if (!skin) {
-                problem(where + " ID " + std::to_string(*id) + " is not in the catalogue, dropped");
+                problem(where + " ID " + held(path + "/ID", *idJson) +
+                        " is not in the catalogue, dropped");
                 continue;
             }
             for (auto it = s.begin(); it != s.end(); ++it)
                 if (it.key() != "ID" && it.key() != "skin" && it.key() != "amount")
                     problem(where + " unknown member " + shown(Json(it.key())) + " ignored");
             if (s.contains("skin")) {
-                const auto named = handle(s["skin"], where + ".skin");
+                const auto named = handle(s["skin"], where + ".skin", path + "/skin");
                 if (named && *named && *named != skin)
                     problem(where + ".skin disagrees with ID " + std::to_string(*id) +
                             ", the ID wins");
@@ -265,9 +288,14 @@ class Reader {
             const auto a = s.contains("amount") ? wholeNumber(s["amount"]) : std::nullopt;
             if (!a || *a < 1) {
                 problem(where + " amount " +
-                        (s.contains("amount") ? shown(s["amount"]) : "missing") + ", set to 1");
+                        (s.contains("amount") ? held(path + "/amount", s["amount"]) : "missing") +
+                        ", set to 1");
+            } else if (*a > kIntMax) {
+                problem(where + " amount " + held(path + "/amount", s["amount"]) +
+                        " out of range, set to " + std::to_string(kIntMax));
+                amount = kIntMax;
             } else {
-                amount = *a > kIntMax ? kIntMax : *a;
+                amount = *a;
             }
             bool merged = false;
             for (SkinSlot& earlier : fresh)
@@ -282,6 +310,7 @@ class Reader {
     }
 
     const Json& doc_;
+    const engine::JsonParse& parsed_;
     InventoryObject& inv_;
     std::vector<std::string> problems_;
 };
@@ -327,6 +356,6 @@ Json SaveDocument::write(const InventoryObject& inv) {
     return doc;
 }
 
-std::vector<std::string> SaveDocument::read(const Json& doc, InventoryObject& inv) {
-    return Reader(doc, inv).run();
+std::vector<std::string> SaveDocument::read(const engine::JsonParse& parsed, InventoryObject& inv) {
+    return Reader(parsed, inv).run();
 }

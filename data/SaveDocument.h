@@ -13,9 +13,11 @@ class SaveDocument {
   public:
     // Members in the inventory's field order; references as {"instanceID": handle}, 0 = none.
     static engine::Json write(const InventoryObject& inventory);
-    // Overwrites the fields the document names; the rest keep their values. `doc` must be an
-    // object. Returns the repairs made (empty for a clean file).
-    static std::vector<std::string> read(const engine::Json& doc, InventoryObject& inventory);
+    // Overwrites the fields the document names; the rest keep their values. `parsed.value` must
+    // be an object. Repeated members and parts left out for their depth count as repairs, and
+    // each repair shows what the file held. Returns the repairs made (empty for a clean file).
+    static std::vector<std::string> read(const engine::JsonParse& parsed,
+                                         InventoryObject& inventory);
 
     // A JSON number that reads back as exactly `value`, written as briefly as possible.
     static engine::Json floatNumber(float value);

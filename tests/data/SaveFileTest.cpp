@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
 
 #include "data/AssetRegistry.h"
 #include "data/BallObject.h"
@@ -171,6 +177,80 @@ TEST(SaveFloatTest, EveryFloatReadsBackExactlyAndBriefly) {
     EXPECT_EQ(SaveDocument::floatNumber(59.99f).dump(), "59.99");
     EXPECT_EQ(SaveDocument::floatNumber(7.f).dump(), "7.0");
 }
+
+// Whatever the record can hold at the edges of its ranges is written so that the next run
+// reads it back as it was, with no repair and no copy kept aside.
+struct EdgeValues {
+    const char* name;
+    std::function<void(InventoryObject&)> fill;
+};
+void PrintTo(const EdgeValues& c, std::ostream* os) { *os << c.name; }
+
+class SaveEdgeValueTest : public DataTest, public ::testing::WithParamInterface<EdgeValues> {};
+
+TEST_P(SaveEdgeValueTest, ReadsBackWithNoRepair) {
+    inventory().setMaxPlayerLevel(20);
+    inventory().Load();
+    GetParam().fill(inventory());
+    ASSERT_TRUE(inventory().Save());
+    const std::string text = readSave();
+    const InventoryObject before = inventory();
+
+    data::resetAssets();
+    InventoryObject& after = inventory();
+    after.setMaxPlayerLevel(20);
+    log.clear();
+    after.Load();
+    EXPECT_EQ(logLinesWith("save file"), 0) << (log.empty() ? "" : log[0]);
+    EXPECT_TRUE(keptFiles().empty());
+
+    for (auto field : {&InventoryObject::playTimeSeconds, &InventoryObject::playTimeMinutes,
+                       &InventoryObject::playTimeHours, &InventoryObject::currentExperiencePoints,
+                       &InventoryObject::lifetimeExperiencePoints})
+        EXPECT_TRUE(sameBits(after.*field, before.*field)) << after.*field << " " << before.*field;
+    for (auto field : {&InventoryObject::gameCurrency, &InventoryObject::highScore,
+                       &InventoryObject::deathCount, &InventoryObject::capsulePlayed,
+                       &InventoryObject::lifetimeGemsCollected, &InventoryObject::playerLevel})
+        EXPECT_EQ(after.*field, before.*field);
+    ASSERT_EQ(after.unlockedDuckSkins.size(), before.unlockedDuckSkins.size());
+    EXPECT_EQ(after.unlockedDuckSkins[0].amount, before.unlockedDuckSkins[0].amount);
+    ASSERT_TRUE(after.Save());
+    EXPECT_EQ(readSave(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveEdgeValueTest,
+    ::testing::Values(EdgeValues{"Largest",
+                                 [](InventoryObject& i) {
+                                     i.playTimeSeconds = std::numeric_limits<float>::max();
+                                     i.playTimeMinutes = 2147483648.f;  // 2^31
+                                     i.playTimeHours = 16777216.f;      // 2^24
+                                     i.currentExperiencePoints = 16777215.f;
+                                     i.lifetimeExperiencePoints =
+                                         std::nextafter(std::numeric_limits<float>::max(), 0.f);
+                                     i.gameCurrency = InventoryObject::kMaxGems;
+                                     i.highScore = i.deathCount = i.capsulePlayed =
+                                         i.lifetimeGemsCollected =
+                                             std::numeric_limits<int32_t>::max();
+                                     i.playerLevel = 20;
+                                     i.unlockedDuckSkins[0].amount =
+                                         std::numeric_limits<int32_t>::max();
+                                 }},
+                      EdgeValues{"Smallest",
+                                 [](InventoryObject& i) {
+                                     i.playTimeSeconds =
+                                         std::numeric_limits<float>::min();  // smallest normal
+                                     i.playTimeMinutes = std::numeric_limits<float>::denorm_min();
+                                     i.playTimeHours = -0.f;
+                                     i.currentExperiencePoints =
+                                         std::numeric_limits<float>::min() / 3;
+                                     i.lifetimeExperiencePoints = 0.f;
+                                     i.gameCurrency = i.highScore = i.deathCount = i.capsulePlayed =
+                                         i.lifetimeGemsCollected = 0;
+                                     i.playerLevel = 1;
+                                     i.unlockedDuckSkins[0].amount = 1;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFileTest, SlotWhoseSkinIsNoneIsWrittenFromItsID) {
     inventory().unlockedDuckSkins.emplace_back(4, nullptr, 1);
@@ -402,6 +482,39 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_EQ(i.unlockedDuckSkins.size(), 1u);
                         EXPECT_EQ(i.unlockedDuckSkins[0].skin, duck(6));
                     }},
+        // The game writes every member once, so a later one was added after it: the first wins.
+        DamagedFile{"RepeatedMember", R"({"gameCurrency":120,"highScore":4,"gameCurrency":5})",
+                    "gameCurrency repeated, the first kept",
+                    [](const InventoryObject& i) {
+                        EXPECT_EQ(i.gameCurrency, 120);
+                        EXPECT_EQ(i.highScore, 4);
+                    }},
+        DamagedFile{"RepeatedMemberInASlot",
+                    R"({"unlockedDuckSkins":[)" + slot(0, 1000, 1) +
+                        R"(,{"ID":2,"skin":{"instanceID":1002},"amount":3,"amount":9,"ID":5}]})",
+                    "unlockedDuckSkins[1].amount repeated, the first kept",
+                    [](const InventoryObject& i) {
+                        ASSERT_EQ(i.unlockedDuckSkins.size(), 2u);
+                        EXPECT_EQ(i.unlockedDuckSkins[1].ID, 2);
+                        EXPECT_EQ(i.unlockedDuckSkins[1].amount, 3);
+                    }},
+        DamagedFile{"HugeWholeNumberShownAsWritten", R"({"gameCurrency":1e30})",
+                    "gameCurrency 1e30 out of range, set to 99999",
+                    [](const InventoryObject& i) { EXPECT_EQ(i.gameCurrency, 99999); }},
+        DamagedFile{"HugeFloatShownAsWritten", R"({"playTimeHours":1E39,"highScore":2.50})",
+                    "playTimeHours 1E39 out of range",
+                    [](const InventoryObject& i) {
+                        EXPECT_EQ(i.playTimeHours, std::numeric_limits<float>::max());
+                        EXPECT_EQ(i.highScore, 0);
+                    }},
+        DamagedFile{"DeepArrayInsideAMember",
+                    R"({"gameCurrency":7,"junk":)" + std::string(100000, '[') +
+                        std::string(100000, ']') + R"(,"highScore":3})",
+                    "junk[0][0]",
+                    [](const InventoryObject& i) {
+                        EXPECT_EQ(i.gameCurrency, 7);
+                        EXPECT_EQ(i.highScore, 3);
+                    }},
         DamagedFile{"ManyFaultsStillOneLine", manyUnknownMembers(), "and 11 more",
                     [](const InventoryObject& i) { EXPECT_EQ(i.gameCurrency, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -414,6 +527,124 @@ TEST_F(SaveFileTest, LevelCapFollowsTheLevelTable) {
     writeSave(R"({"playerLevel":31})");
     inventory().Load();
     EXPECT_EQ(inventory().playerLevel, 30);
+}
+
+// A start that ends before any save leaves the damaged file where it was: the next run finds
+// its copy already beside it.
+TEST_F(SaveFileTest, OneCopyPerDamagedTextAcrossRuns) {
+    writeSave(R"({"gameCurrency":-1})");
+    inventory().Load();
+    data::resetAssets();
+    inventory().Load();
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(logLinesWith("original already kept as " + fs::path(kept[0]).filename().string()), 1);
+
+    writeSave(R"({"gameCurrency":-2})");  // other damage, another copy
+    data::resetAssets();
+    inventory().Load();
+    EXPECT_EQ(keptFiles().size(), 2u);
+}
+
+// Files may grow only to a few kilobytes while this lives, as on a nearly full disk.
+class SmallFileLimit {
+  public:
+    explicit SmallFileLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFileLimit() { lift(); }
+    void lift() {
+        if (lifted_) return;
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+        lifted_ = true;
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool lifted_ = false;
+};
+
+TEST_F(SaveFileTest, DamagedOriginalIsNeverReplacedBeforeItsCopyExists) {
+    // Large enough that its copy does not fit, while a fresh save does.
+    const std::string original =
+        R"({"gameCurrency":-1,)" + std::string(100000, ' ') + R"("highScore":55})";
+    writeSave(original);
+    SmallFileLimit limit(20000);
+    inventory().Load();
+    EXPECT_EQ(logLinesWith("original could not be copied"), 1);
+    EXPECT_EQ(inventory().highScore, 55);
+
+    log.clear();
+    EXPECT_FALSE(inventory().Save());
+    EXPECT_EQ(readSave(), original);
+    EXPECT_EQ(logLinesWith("not replaced"), 1);
+    EXPECT_FALSE(inventory().Save());  // still no room
+    EXPECT_EQ(readSave(), original);
+
+    limit.lift();  // room again in the same run: the copy comes first, then the save
+    inventory().gameCurrency = 9;
+    EXPECT_TRUE(inventory().Save());
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readText(kept[0]), original);
+    EXPECT_EQ(Json::parse(readSave())["gameCurrency"], 9);
+    EXPECT_TRUE(inventory().Save());
+    EXPECT_EQ(keptFiles().size(), 1u);
+}
+
+// No entry of the folder can be made, renamed or removed while this lives, not even by root.
+// freeze() gives nothing where the file system or the user cannot do that.
+class FrozenFolder {
+  public:
+    static std::unique_ptr<FrozenFolder> freeze(const std::string& dir) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd < 0) return nullptr;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        const int frozen = flags | FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &frozen) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::unique_ptr<FrozenFolder>(new FrozenFolder(fd, flags));
+    }
+    ~FrozenFolder() {
+        ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+        ::close(fd_);
+    }
+
+  private:
+    FrozenFolder(int fd, int flags) : fd_(fd), flags_(flags) {}
+    int fd_;
+    int flags_;
+};
+
+TEST_F(SaveFileTest, UnusableOriginalIsMovedAsideBeforeTheFirstSaveReplacesIt) {
+    const std::string original = R"({"gameCurrency":)";
+    writeSave(original);
+    {
+        const auto frozen = FrozenFolder::freeze(dir);
+        if (!frozen) GTEST_SKIP() << "cannot freeze a folder here";
+        inventory().Load();
+    }
+    EXPECT_EQ(logLinesWith("could not be moved aside"), 1);
+    EXPECT_TRUE(keptFiles().empty());
+
+    inventory().gameCurrency = 3;
+    EXPECT_TRUE(inventory().Save());
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readText(kept[0]), original);
+    EXPECT_EQ(Json::parse(readSave())["gameCurrency"], 3);
 }
 
 // Every scene start reads the file again; one damaged file is copied aside only once.
