@@ -209,6 +209,14 @@ void InventoryObject::Load() {
     // Nothing readable: keep the file beside it untouched and start as a new player, so the
     // next save cannot overwrite what might still be recovered by hand.
     if (!fault.empty()) {
+        // Another copy of the game holds the folder: the file is that copy's to keep aside.
+        if (!engine::dataDirWritable()) {
+            engine::logLine("save file " + path + " " + fault +
+                            "; left as it is for the copy that holds the folder; starting as a "
+                            "new player");
+            setUpNewPlayer();
+            return;
+        }
         const std::string suffix = keptName(path);
         const bool moved = engine::moveAside(path, suffix);
         const std::string kept =
@@ -229,6 +237,12 @@ void InventoryObject::Load() {
     // The repaired record reaches the file with the next save; a copy of the original stays
     // beside it so nothing the player had is lost to a repair. One copy per damaged text, as
     // every scene start and every run reads the file again until something saves.
+    if (!engine::dataDirWritable()) {
+        engine::logLine(
+            "save file " + path +
+            " repaired (original left for the copy that holds the folder): " + joined(repairs));
+        return;
+    }
     bool already = false;
     const auto copy = keepCopy(path, *text, already);
     const std::string kept = !copy     ? "original could not be copied"

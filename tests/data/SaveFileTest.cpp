@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -327,6 +328,31 @@ TEST_P(UnusableSaveTest, IsKeptAsideAndPlayStartsFresh) {
     EXPECT_TRUE(inv.Save());  // a fresh file, the damaged one left alone
     EXPECT_EQ(readText(kept[0]), GetParam().text);
     EXPECT_EQ(keptFiles().size(), 1u);
+}
+
+// A second copy of the game on the same folder reads a damaged file but leaves it, and its
+// copies, to the copy that holds the folder.
+TEST_F(SaveFileTest, ASecondCopyLeavesADamagedFileAsItIs) {
+    const std::string lockFile = dir + "/holder.lock";
+    const int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    engine::appFolders().lockFileName = "holder.lock";
+    ASSERT_FALSE(engine::lockDataDir());
+    log.clear();
+
+    for (const std::string& text : {std::string("{\"gameCurrency\":"),
+                                    std::string(R"({"gameCurrency":12,"gameCurrency":5})")}) {
+        SCOPED_TRACE(text);
+        writeSave(text);
+        inventory().Load();
+        EXPECT_EQ(readSave(), text);
+        EXPECT_TRUE(keptFiles().empty());
+        EXPECT_EQ(logLinesWith("for the copy that holds the folder"), 1);
+        log.clear();
+    }
+    EXPECT_EQ(inventory().gameCurrency, 12) << "what is sound still loads";
+    ::close(holder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
