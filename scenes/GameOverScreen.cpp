@@ -225,9 +225,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
 
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
-    engine::Text& adText =
-        kit::text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 116},
-                  palette::inkSoft);
+    // The advertising manager owns the offer's words; the screen shows them at each game end.
+    engine::Text& adText = kit::text(adMessage, adManager ? adManager->engDefaultMessage : "", 38,
+                                     {780, 116}, palette::inkSoft);
     adText.wrap = true;  // tall enough for two lines in the CJK faces, which run taller
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
     engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});

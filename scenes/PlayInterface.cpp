@@ -245,23 +245,6 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.inventory = refs.inventory;
     SoundController* sound = refs.sound;
     ad.soundController = {[sound] { sound->AdMute(); }, [sound] { sound->AdUnMute(); }};
-    ad.engDefaultMessage = "Watch a short video to double the experience of your next game!";
-    ad.engAdErrorMessage = "No video is available right now. Try again later.";
-    ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
-    ad.engAdFinishedMessage = "Thanks for watching! Your next game's experience is doubled.";
-    ad.freDefaultMessage = "Regarde une vidéo pour doubler l'EXP de ta prochaine partie !";
-    ad.freAdErrorMessage = "Aucune vidéo n'est disponible pour le moment. Réessaie plus tard.";
-    ad.freAdSkippedMessage = "Vidéo passée : pas de bonus cette fois.";
-    ad.freAdFinishedMessage =
-        "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
-    ad.japDefaultMessage = "動画を見て次のゲームの経験値を2倍に！";
-    ad.japAdErrorMessage = "今は動画を再生できません。あとでもう一度お試しください。";
-    ad.japAdSkippedMessage = "動画をスキップしたので、今回はボーナスなし。";
-    ad.japAdFinishedMessage = "見てくれてありがとう！次のゲームの経験値が2倍になります。";
-    ad.chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
-    ad.chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
-    ad.chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
-    ad.chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
     GameObject& overCanvas = canvasAt(s, "Game Over Canvas", 10);
     buildGameOverScreen(s, overCanvas, *refs.inventory, refs.ender->gameObject(), wallet, &ad);
 

@@ -2,7 +2,8 @@
 // Connects the play scene to the advertising client: initialises it when the scene starts,
 // shows the rewarded video when the game-over screen asks, keeps the music quiet while a video
 // plays, and answers the outcome. A video watched to the end doubles the next experience count
-// and switches the offer's button off; a skipped or failed one only changes the message.
+// and switches the offer's button off; a skipped or failed one only changes the message, which
+// is drawn in the face of the player's language.
 #include <functional>
 #include <string>
 
@@ -45,22 +46,28 @@ class AdManager : public engine::Component, public AdvertisingListener {
     GameOverUiHooks gameOverUi;
     InventoryObject* inventory = nullptr;  // for `language`
     engine::Text* text = nullptr;          // the offer's message
-    std::string engDefaultMessage = "Default message";
-    std::string engAdErrorMessage = "Default ad error message";
-    std::string engAdSkippedMessage = "Default ad skipped message";
-    std::string engAdFinishedMessage = "Default ad finished message";
-    std::string freDefaultMessage = "Default message";
-    std::string freAdErrorMessage = "Default ad error message";
-    std::string freAdSkippedMessage = "Default ad skipped message";
-    std::string freAdFinishedMessage = "Default ad finished message";
-    std::string japDefaultMessage = "Default message";
-    std::string japAdErrorMessage = "Default ad error message";
-    std::string japAdSkippedMessage = "Default ad skipped message";
-    std::string japAdFinishedMessage = "Default ad finished message";
-    std::string chiDefaultMessage = "Default message";
-    std::string chiAdErrorMessage = "Default ad error message";
-    std::string chiAdSkippedMessage = "Default ad skipped message";
-    std::string chiAdFinishedMessage = "Default ad finished message";
+    // The offer and the three outcomes, in the four languages.
+    std::string engDefaultMessage = "Watch a video to double the EXP of your next game!";
+    std::string engAdErrorMessage = "No video is available right now. Try again later.";
+    std::string engAdSkippedMessage = "Video skipped: no bonus this time.";
+    std::string engAdFinishedMessage = "Thanks for watching! Your next game’s EXP will be doubled.";
+    std::string freDefaultMessage =
+        "Regarde une vidéo pour doubler l’XP de ta prochaine partie\u00a0!";
+    std::string freAdErrorMessage =
+        "Aucune vidéo n’est disponible pour le moment. Réessaie plus tard.";
+    std::string freAdSkippedMessage = "Vidéo ignorée\u00a0: pas de bonus cette fois.";
+    std::string freAdFinishedMessage =
+        "Merci d’avoir regardé\u00a0! L’XP de ta prochaine partie sera doublée.";
+    std::string japDefaultMessage = "動画を見ると、次回の経験値が2倍になります！";
+    std::string japAdErrorMessage =
+        "現在、再生できる動画がありません。しばらくしてからもう一度お試しください。";
+    std::string japAdSkippedMessage = "動画がスキップされたため、今回のボーナスはありません。";
+    std::string japAdFinishedMessage =
+        "ご視聴ありがとうございました！\u3000次回の経験値が2倍になります。";
+    std::string chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
+    std::string chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
+    std::string chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
+    std::string chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
 
     // The client. Scene-set; when left empty, start uses the scene's TestModeAdClient, making one
     // if there is none. It must outlive this component.
