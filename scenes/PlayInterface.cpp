@@ -171,7 +171,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
     // The CJK faces' lines are taller: a smaller size keeps them inside the sign's box.
     TextLanguage& readyWords =
-        kit::localized(readyText, *refs.inventory, {"Prêt ?", "よーい", "准备好？"});
+        kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好？"});
     readyWords.japaneseFontSize = readyWords.chineseFontSize = 100;
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
@@ -269,7 +269,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     intro.ready = &ready;
     intro.readyText = &readyText;
     intro.readyMotion = &pop;
-    intro.goText.text = {"Go!", "Partez !", "ドン！", "开始！"};
+    intro.goText.text = {"Go!", "Partez\u00a0!", "ドン！", "开始！"};
     intro.inventory = refs.inventory;
     intro.whistle =
         &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);

@@ -197,7 +197,7 @@ void buildSplashScene(Scene& s) {
 
     GameObject& loadingCanvas = canvasAt(s, "Loading Canvas", 60);
     engine::Text& loading = kit::text(kit::child(loadingCanvas, "Loading Text", {0, -720}),
-                                      "Loading...", 64, {700, 100}, kit::style::whiteOnInk);
-    kit::localized(loading, inventory, {"Chargement...", "読み込み中...", "加载中..."});
+                                      "Loading…", 64, {700, 100}, kit::style::whiteOnInk);
+    kit::localized(loading, inventory, {"Chargement…", "読み込み中……", "加载中……"});
     splash.loading = &loading;
 }

@@ -19,6 +19,7 @@ void AdManager::start() {
         auto* embedded = scene().findComponent<TestModeAdClient>(true);
         if (!embedded)
             embedded = &scene().createObject("Test Ad Client").addComponent<TestModeAdClient>();
+        if (!embedded->inventory) embedded->inventory = inventory;
         advertisingClient = embedded;
     }
     advertisingClient->addListener(this);

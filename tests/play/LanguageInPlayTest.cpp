@@ -56,7 +56,7 @@ TEST_P(JapaneseInPlay, FromTheFirstFrameToTheGameOverScreen) {
     ASSERT_TRUE(framesUntil([&] { return scene().find("Counters") != nullptr; }));
     ASSERT_TRUE(framesUntil([&] { return text("Title")->text != "Game Over"; }, 120));
     EXPECT_EQ(seen("Title"), (Seen{"ゲームオーバー", ja}));
-    EXPECT_EQ(seen("Best Text"), (Seen{"最高", ja}));
+    EXPECT_EQ(seen("Best Text"), (Seen{"ベスト", ja}));
     EXPECT_EQ(seen("Level Word"), (Seen{"レベル", ja}));
     EXPECT_EQ(seen("EXP Button Label"), (Seen{"経験値2倍", ja}));
     EXPECT_EQ(seen("Ad Message").face, ja);

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps a number just past the word before it ("Best 120", "Niveau 4"): the number's left edge
+// follows the word's drawn width in the player's language, so a longer word never runs into it.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Text;
+}
+
+class AfterWord : public engine::Component {
+  public:
+    engine::Text* word = nullptr;  // left-aligned, a sibling of this object
+    float gap = 24;                // between the word's end and the number's left edge
+    // Where this object's centre sits from its left edge (half its box, or 0 for a box of no
+    // width that pins the edge to the object).
+    float leftInset = 0;
+
+    void awake() override { place(); }
+    void update() override { place(); }
+    void place();
+};
