@@ -299,7 +299,7 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
     badge.localRotation = 12;
     engine::Text& newWord = kit::text(kit::child(badge, "New Skin Text", {0, 2}), "NEW!", 48,
                                       {190, 80}, kit::TextStyle().outlined(4));
-    kit::localized(newWord, inventory, {"NOUVEAU", "NEW!", "新!"}).frenchFontSize = 32;
+    kit::localized(newWord, inventory, {"NOUVEAU", "NEW!", "新！"}).frenchFontSize = 32;
 
     engine::Button& ok = revealButton(panel, "Skin OK Button", "btn_green", "OK",
                                       {"OK", "OK", "好的"}, {-230, -640}, inventory);

@@ -211,7 +211,7 @@ void buildCreditsPage(GameObject& page, InventoryObject& inventory, const MenuPa
     const Line lines[] = {
         {"Team",
          "A game by the Puddle Panic team",
-         {"Un jeu de l'équipe Puddle Panic", "Puddle Panic チームのゲーム",
+         {"Un jeu de l’équipe Puddle Panic", "Puddle Panic チームのゲーム",
           "Puddle Panic 团队出品"},
          46},
         {"Libraries",

@@ -147,6 +147,14 @@ TTF_Font* FontLibrary::font(int file, int pixelSize) {
     return f.sized.get();
 }
 
+bool FontLibrary::covers(int file, const std::string& utf8) {
+    if (file < 0 || file >= static_cast<int>(files_.size())) return false;
+    TTF_Font* f = probe(file);
+    const std::u32string chars = drawnChars(utf8);
+    return f && std::all_of(chars.begin(), chars.end(),
+                            [&](char32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; });
+}
+
 int FontLibrary::fileFor(FontFace face, const std::string& utf8) {
     const std::vector<int>& chain = chains_[static_cast<int>(face)];
     if (chain.empty()) return -1;

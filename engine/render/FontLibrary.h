@@ -25,6 +25,8 @@ class FontLibrary {
     // The font file that has every glyph of `utf8` for `face`, as an id for `font`; -1 when
     // no font is installed at all.
     int fileFor(FontFace face, const std::string& utf8);
+    // True when `file` has a glyph for every drawn character of `utf8`.
+    bool covers(int file, const std::string& utf8);
     // That file opened at an integer pixel size; null on failure. Stays valid until the next
     // call of `font` (one instance per file is resized,
     // since every size of a CJK face opened on its own holds megabytes).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextMeasure.h"
 #include "menu/Language.h"
 #include "menu/TextLanguage.h"
 #include "progression/GameOverUI.h"
@@ -125,6 +126,29 @@ TEST_P(FitInPlay, EveryLocalizedTextFitsItsBox) {
               ads->chiAdFinishedMessage}},
             ads->text);
     fit::expectFits(all);
+}
+
+// On the game-over screen the best score and the level number start past their words, however
+// long the words run in the language, and the best score ends before the gem icon.
+TEST_P(FitInPlay, NumbersStartPastTheirWords) {
+    data::assets().inventory().highScore = 88888;
+    ender().gameCanEnd = true;
+    ender().GameOver();
+    ASSERT_TRUE(framesUntil([&] { return scene().find("Counters") != nullptr; }));
+    frames(2);
+    auto left = [&](const char* name) {
+        const engine::GameObject& o = *scene().findAny(name);
+        return o.localPosition.x - o.getComponent<engine::Text>()->size.x / 2;
+    };
+    auto drawnWidth = [&](const char* name) {
+        return engine::drawnTextSize(*scene().findAny(name)->getComponent<engine::Text>()).x;
+    };
+    const float bestEnd = left("Best Text") + drawnWidth("Best Text");
+    EXPECT_GT(left("High Score Text"), bestEnd + 10);
+    const engine::GameObject& gem = *scene().findAny("Gem Icon");
+    EXPECT_LT(left("High Score Text") + drawnWidth("High Score Text"),
+              gem.localPosition.x - gem.getComponent<engine::Image>()->size.x / 2);
+    EXPECT_GT(left("Level Number"), left("Level Word") + drawnWidth("Level Word") + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInPlay,
