@@ -171,7 +171,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
     // The CJK faces' lines are taller: a smaller size keeps them inside the sign's box.
     TextLanguage& readyWords =
-        kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好？"});
+        kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好了吗？"});
     readyWords.japaneseFontSize = readyWords.chineseFontSize = 100;
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();

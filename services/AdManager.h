@@ -46,7 +46,8 @@ class AdManager : public engine::Component, public AdvertisingListener {
     GameOverUiHooks gameOverUi;
     InventoryObject* inventory = nullptr;  // for `language`
     engine::Text* text = nullptr;          // the offer's message
-    // The offer and the three outcomes, in the four languages.
+    // The offer and the three outcomes, in the four languages. The Japanese ones break their
+    // lines between sentences: inside a word would break it.
     std::string engDefaultMessage = "Watch a video to double the EXP of your next game!";
     std::string engAdErrorMessage = "No video is available right now. Try again later.";
     std::string engAdSkippedMessage = "Video skipped: no bonus this time.";
@@ -60,10 +61,10 @@ class AdManager : public engine::Component, public AdvertisingListener {
         "Merci d’avoir regardé\u00a0! L’XP de ta prochaine partie sera doublée.";
     std::string japDefaultMessage = "動画を見ると、次回の経験値が2倍になります！";
     std::string japAdErrorMessage =
-        "現在、再生できる動画がありません。しばらくしてからもう一度お試しください。";
-    std::string japAdSkippedMessage = "動画がスキップされたため、今回のボーナスはありません。";
+        "現在、再生できる動画がありません。\nしばらくしてからもう一度お試しください。";
+    std::string japAdSkippedMessage = "動画がスキップされたため、\n今回のボーナスはありません。";
     std::string japAdFinishedMessage =
-        "ご視聴ありがとうございました！\u3000次回の経験値が2倍になります。";
+        "ご視聴ありがとうございました！\n次回の経験値が2倍になります。";
     std::string chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
     std::string chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
     std::string chiAdSkippedMessage = "已跳过视频，本次没有奖励。";

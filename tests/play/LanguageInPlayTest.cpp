@@ -82,7 +82,7 @@ struct SavedLanguageInPlay : InPlay {
 TEST_F(SavedLanguageInPlay, TheFirstSceneShowsTheSavedLanguageFromItsFirstFrame) {
     frames(1);
     const auto* ready = scene().findAny("Ready Text")->getComponent<engine::Text>();
-    EXPECT_EQ(ready->text, "准备好？");
+    EXPECT_EQ(ready->text, "准备好了吗？");
     EXPECT_EQ(ready->face, engine::FontFace::Chinese);
     EXPECT_EQ(scene().findAny("Paused Title")->getComponent<engine::Text>()->text, "已暂停");
 }
