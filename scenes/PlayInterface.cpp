@@ -245,6 +245,26 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.inventory = refs.inventory;
     SoundController* sound = refs.sound;
     ad.soundController = {[sound] { sound->AdMute(); }, [sound] { sound->AdUnMute(); }};
+    // The offer and its outcomes. The Japanese ones break their lines between sentences: a
+    // break inside a word would split it.
+    ad.engDefaultMessage = "Watch a video to double the EXP of your next game!";
+    ad.engAdErrorMessage = "No video is available right now. Try again later.";
+    ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
+    ad.engAdFinishedMessage = "Thanks for watching! Your next game’s EXP will be doubled.";
+    ad.freDefaultMessage = "Regarde une vidéo pour doubler l’XP de ta prochaine partie\u00a0!";
+    ad.freAdErrorMessage = "Aucune vidéo n’est disponible pour le moment. Réessaie plus tard.";
+    ad.freAdSkippedMessage = "Vidéo ignorée\u00a0: pas de bonus cette fois.";
+    ad.freAdFinishedMessage =
+        "Merci d’avoir regardé\u00a0! L’XP de ta prochaine partie sera doublée.";
+    ad.japDefaultMessage = "動画を見ると、次回の経験値が2倍になります！";
+    ad.japAdErrorMessage =
+        "現在、再生できる動画がありません。\nしばらくしてからもう一度お試しください。";
+    ad.japAdSkippedMessage = "動画がスキップされたため、\n今回のボーナスはありません。";
+    ad.japAdFinishedMessage = "ご視聴ありがとうございました！\n次回の経験値が2倍になります。";
+    ad.chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
+    ad.chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
+    ad.chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
+    ad.chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
     GameObject& overCanvas = canvasAt(s, "Game Over Canvas", 10);
     buildGameOverScreen(s, overCanvas, *refs.inventory, refs.ender->gameObject(), wallet, &ad);
 

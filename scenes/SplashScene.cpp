@@ -125,7 +125,7 @@ GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& i
         const char* text;
         engine::FontFace face;
     } heading[] = {{"Choose your language", engine::FontFace::Latin},
-                   {"Choisissez votre langue", engine::FontFace::Latin},
+                   {"Choisis ta langue", engine::FontFace::Latin},
                    {"言語を選んでください", engine::FontFace::Japanese},
                    {"请选择语言", engine::FontFace::Chinese}};
     for (int i = 0; i < 4; ++i) {

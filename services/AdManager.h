@@ -46,29 +46,11 @@ class AdManager : public engine::Component, public AdvertisingListener {
     GameOverUiHooks gameOverUi;
     InventoryObject* inventory = nullptr;  // for `language`
     engine::Text* text = nullptr;          // the offer's message
-    // The offer and the three outcomes, in the four languages. The Japanese ones break their
-    // lines between sentences: inside a word would break it.
-    std::string engDefaultMessage = "Watch a video to double the EXP of your next game!";
-    std::string engAdErrorMessage = "No video is available right now. Try again later.";
-    std::string engAdSkippedMessage = "Video skipped: no bonus this time.";
-    std::string engAdFinishedMessage = "Thanks for watching! Your next game’s EXP will be doubled.";
-    std::string freDefaultMessage =
-        "Regarde une vidéo pour doubler l’XP de ta prochaine partie\u00a0!";
-    std::string freAdErrorMessage =
-        "Aucune vidéo n’est disponible pour le moment. Réessaie plus tard.";
-    std::string freAdSkippedMessage = "Vidéo ignorée\u00a0: pas de bonus cette fois.";
-    std::string freAdFinishedMessage =
-        "Merci d’avoir regardé\u00a0! L’XP de ta prochaine partie sera doublée.";
-    std::string japDefaultMessage = "動画を見ると、次回の経験値が2倍になります！";
-    std::string japAdErrorMessage =
-        "現在、再生できる動画がありません。\nしばらくしてからもう一度お試しください。";
-    std::string japAdSkippedMessage = "動画がスキップされたため、\n今回のボーナスはありません。";
-    std::string japAdFinishedMessage =
-        "ご視聴ありがとうございました！\n次回の経験値が2倍になります。";
-    std::string chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
-    std::string chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
-    std::string chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
-    std::string chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
+    // The offer and the three outcomes in the four languages, set by the scene that shows them.
+    std::string engDefaultMessage, engAdErrorMessage, engAdSkippedMessage, engAdFinishedMessage;
+    std::string freDefaultMessage, freAdErrorMessage, freAdSkippedMessage, freAdFinishedMessage;
+    std::string japDefaultMessage, japAdErrorMessage, japAdSkippedMessage, japAdFinishedMessage;
+    std::string chiDefaultMessage, chiAdErrorMessage, chiAdSkippedMessage, chiAdFinishedMessage;
 
     // The client. Scene-set; when left empty, start uses the scene's TestModeAdClient, making one
     // if there is none. It must outlive this component.
