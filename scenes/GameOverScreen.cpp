@@ -306,7 +306,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.plusExpText = &plusText;
     levels.plusExpTextInset = 95;  // half of a "+9999": the label never hangs past the bar
     levels.levelWordText.text = {"Level", "Niveau", "レベル", "等级"};
-    levels.maxLevelText.text = {"Max Level", "Niveau max", "最大レベル", "满级"};
+    levels.maxLevelText.text = {"Max Level", "Niveau max", "レベルMAX", "满级"};
 
     // --- the screen
     ui.gameOverObject = &gameHandler;

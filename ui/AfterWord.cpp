@@ -6,7 +6,14 @@
 
 void AfterWord::place() {
     if (!word) return;
+    if (word->text != measuredText_ || word->face != measuredFace_ ||
+        word->fontSize != measuredSize_) {
+        measuredText_ = word->text;
+        measuredFace_ = word->face;
+        measuredSize_ = word->fontSize;
+        measuredWidth_ = engine::drawnTextSize(*word).x;
+    }
     const engine::GameObject& w = word->gameObject();
     const float wordLeft = w.localPosition.x - word->size.x / 2;
-    gameObject().localPosition.x = wordLeft + engine::drawnTextSize(*word).x + gap + leftInset;
+    gameObject().localPosition.x = wordLeft + measuredWidth_ + gap + leftInset;
 }

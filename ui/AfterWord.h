@@ -1,7 +1,10 @@
 #pragma once
 // Keeps a number just past the word before it ("Best 120", "Niveau 4"): the number's left edge
 // follows the word's drawn width in the player's language, so a longer word never runs into it.
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 class Text;
@@ -18,4 +21,10 @@ class AfterWord : public engine::Component {
     void awake() override { place(); }
     void update() override { place(); }
     void place();
+
+  private:
+    // What the word showed when last measured: a frame in play measures nothing.
+    std::string measuredText_;
+    engine::FontFace measuredFace_{};
+    float measuredSize_ = -1, measuredWidth_ = 0;
 };
