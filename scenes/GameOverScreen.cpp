@@ -167,13 +167,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     GameObject& title = object(s, "Title", &banner, {0, 14});
     engine::Text& titleText = kit::text(title, "Game Over", 86, {540, 110},
                                         TextStyle().shadowed(palette::titleRed, {0, -7}));
-    // The longer titles take a smaller size to stay on the ribbon, and the CJK faces' taller
-    // lines one that stays inside the box.
-    TextLanguage& titleWords =
-        kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
-    titleWords.frenchFontSize = 72;
-    titleWords.japaneseFontSize = 68;
-    titleWords.chineseFontSize = 72;
+    // Longer titles and the CJK faces' taller lines draw smaller to stay on the ribbon.
+    kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
     title.addComponent<TextPunch>().amount = 0.2f;
     animateBackground(veil, panel, banner);
 

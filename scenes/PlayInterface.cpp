@@ -169,10 +169,9 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::image(ready, "ready_sign", {600, 260});
     GameObject& readyLabel = kit::object(s, "Ready Text", &ready, {0, 40});
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
-    // The CJK faces' lines are taller: a smaller size keeps them inside the sign's box.
-    TextLanguage& readyWords =
-        kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好了吗？"});
-    readyWords.japaneseFontSize = readyWords.chineseFontSize = 100;
+    // Six CJK characters run wider than shrinking to fit allows: they start smaller.
+    kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好了吗？"})
+        .chineseFontSize = 100;
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
     pop.addClip(Clip{"Pop",
@@ -214,9 +213,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
     auto& pausedText = kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused",
                                  120, {700, 160}, kit::style::inkOnCream);
-    TextLanguage& pausedWords =
-        kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
-    pausedWords.japaneseFontSize = pausedWords.chineseFontSize = 108;
+    kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume",
                               {"Reprendre", "再開", "继续"}, *refs.inventory);
     resume.gameObject().setParent(&pausedPanel, false);
