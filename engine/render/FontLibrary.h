@@ -41,15 +41,24 @@ class FontLibrary {
         void operator()(TTF_Font* font) const;
     };
     using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    // A font file mapped into memory: FreeType reads glyphs from the pages, not through a
+    // seek and a read of the file for each one, which a size change makes it do afresh.
+    struct Mapping {
+        const void* data = nullptr;
+        size_t size = 0;
+        ~Mapping();
+    };
     struct File {
         std::string path;
         long index = 0;  // face inside a .ttc collection
-        FontPtr probe;   // a small-size instance for glyph checks
-        FontPtr sized;   // the one instance that renders, set to each size in turn
+        std::shared_ptr<Mapping> mapping;
+        FontPtr probe;  // a small-size instance for glyph checks
+        FontPtr sized;  // the one instance that renders, set to each size in turn
         int size = 0;
     };
 
     int addFile(const std::string& path, long index);
+    TTF_Font* open(File& f, int pixelSize);
     TTF_Font* probe(int file);
     int fontconfigCover(const std::u32string& chars);
 

@@ -98,14 +98,23 @@ const TextCache::Block& TextCache::fit(const std::string& utf8, FontFace face, i
     Choice chosen{sizes.back(), wrapAtBox};
     bool found = false;
     for (int pass = 0; pass < (wrap ? 2 : 1) && !found; ++pass) {
+        const int wrapWidth = pass == 0 ? 0 : wrapAtBox;
+        // Text grows about in proportion to its size: from how far the largest size misses,
+        // sizes that cannot fit are skipped (with a step of slack for hinting).
+        int largest = pixelSize;
         for (int s : sizes) {
-            const int wrapWidth = pass == 0 ? 0 : wrapAtBox;
+            if (s > largest) continue;
             const Block& b = layout(utf8, face, s, wrapWidth, frame);
             if (b.file < 0) return b;
             if (fits(b)) {
                 chosen = {s, wrapWidth};
                 found = true;
                 break;
+            }
+            if (pass == 0 && b.width > 0 && b.height > 0) {
+                const float scale = std::min(static_cast<float>(boxWidth) / b.width,
+                                             static_cast<float>(boxHeight) / b.height);
+                largest = std::min(largest - 1, static_cast<int>(s * scale) + step);
             }
         }
     }

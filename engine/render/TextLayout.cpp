@@ -106,44 +106,51 @@ struct Range {
     size_t begin, end;
 };
 
-// One paragraph broken greedily at its opportunities; ranges index into `para`.
+// One paragraph broken greedily at its opportunities; ranges index into `para`. Each line ends
+// at the last opportunity that fits, found by halving (a line grows with every opportunity it
+// takes in), so a long CJK text costs a few measurements a line rather than one a character.
 std::vector<Range> breakParagraph(std::string_view para, float maxWidth,
                                   const std::function<float(const std::string&)>& measure,
                                   const std::vector<Break>& breaks) {
     std::vector<Range> lines;
-    auto width = [&](size_t from, size_t to) {
-        return measure(std::string(trimEnd(para.substr(from, to - from))));
+    auto fits = [&](size_t from, size_t to) {
+        return measure(std::string(trimEnd(para.substr(from, to - from)))) <= maxWidth;
     };
-    size_t start = 0, lastFit = std::string_view::npos;
-    for (size_t k = 0; k < breaks.size();) {
-        const Break& b = breaks[k];
-        if (width(start, b.at) <= maxWidth) {
-            lastFit = b.at;
-            if (b.forced) {
-                lines.push_back({start, b.at});
-                start = skipBlanks(para, b.at);
-                lastFit = std::string_view::npos;
+    size_t start = 0, k = 0;
+    while (k < breaks.size()) {
+        // The opportunities from k up to the next mandatory break are this line's candidates.
+        size_t forced = k;
+        while (!breaks[forced].forced) ++forced;
+        size_t end = std::string_view::npos;
+        size_t next = forced + 1;
+        if (fits(start, breaks[forced].at)) {
+            end = breaks[forced].at;
+        } else if (fits(start, breaks[k].at)) {
+            size_t lo = k, hi = forced;  // breaks[lo] fits, breaks[hi] does not
+            while (hi - lo > 1) {
+                const size_t mid = (lo + hi) / 2;
+                (fits(start, breaks[mid].at) ? lo : hi) = mid;
             }
-            ++k;
-        } else if (lastFit != std::string_view::npos) {
-            lines.push_back({start, lastFit});
-            start = skipBlanks(para, lastFit);
-            lastFit = std::string_view::npos;
-        } else {
-            // One piece wider than the box: as many characters as fit, at least one.
-            size_t fit = 0;
-            for (size_t i = start; i < b.at;) {
-                nextCodepoint(para, i);
-                if (fit && width(start, i) > maxWidth) break;
-                fit = i;
-            }
-            if (fit >= b.at) {
-                lastFit = b.at;
-                continue;
-            }
-            lines.push_back({start, fit});
-            start = fit;
+            end = breaks[lo].at;
+            next = lo + 1;
         }
+        if (end != std::string_view::npos) {
+            lines.push_back({start, end});
+            start = skipBlanks(para, end);
+            k = next;
+            while (k < breaks.size() && breaks[k].at <= start && start < para.size()) ++k;
+            continue;
+        }
+        // One piece wider than the box: as many characters as fit, at least one.
+        size_t fit = 0;
+        for (size_t i = start; i < breaks[k].at;) {
+            nextCodepoint(para, i);
+            if (fit && !fits(start, i)) break;
+            fit = i;
+        }
+        lines.push_back({start, fit});
+        start = fit;
+        while (k < breaks.size() && breaks[k].at <= start && start < para.size()) ++k;
     }
     if (lines.empty()) lines.push_back({0, 0});
     return lines;
