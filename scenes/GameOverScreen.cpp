@@ -191,7 +191,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     auto& afterBest = highScore.addComponent<AfterWord>();
     afterBest.word = &bestText;
     afterBest.gap = 26;
-    afterBest.leftInset = 110;
+    afterBest.rightEdge = 134;  // clear of the gem icon
     highScore.addComponent<TextPunch>().amount = 0.1f;
     kit::panel(bestRow, "Gem Icon", "icon_gem", {64, 72}, {178, 4});
     GameObject& gems = object(s, "Total Gems Text", &bestRow, {330, 0});

@@ -1,5 +1,7 @@
 #include "ui/AfterWord.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/TextMeasure.h"
@@ -15,5 +17,12 @@ void AfterWord::place() {
     }
     const engine::GameObject& w = word->gameObject();
     const float wordLeft = w.localPosition.x - word->size.x / 2;
-    gameObject().localPosition.x = wordLeft + measuredWidth_ + gap + leftInset;
+    const float left = wordLeft + measuredWidth_ + gap;
+    engine::Text* own = rightEdge > 0 ? gameObject().getComponent<engine::Text>() : nullptr;
+    if (own) {
+        own->size.x = std::max(0.f, rightEdge - left);
+        gameObject().localPosition.x = left + own->size.x / 2;
+    } else {
+        gameObject().localPosition.x = left + leftInset;
+    }
 }

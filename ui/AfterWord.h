@@ -17,6 +17,10 @@ class AfterWord : public engine::Component {
     // Where this object's centre sits from its left edge (half its box, or 0 for a box of no
     // width that pins the edge to the object).
     float leftInset = 0;
+    // When above zero, where the number must end (in its parent, like the positions): its own
+    // label's box then reaches from past the word to here, so a long number draws smaller
+    // instead of running into what follows.
+    float rightEdge = 0;
 
     void awake() override { place(); }
     void update() override { place(); }

@@ -131,24 +131,28 @@ TEST_P(FitInPlay, EveryLocalizedTextFitsItsBox) {
 // On the game-over screen the best score and the level number start past their words, however
 // long the words run in the language, and the best score ends before the gem icon.
 TEST_P(FitInPlay, NumbersStartPastTheirWords) {
-    data::assets().inventory().highScore = 88888;
     ender().gameCanEnd = true;
     ender().GameOver();
     ASSERT_TRUE(framesUntil([&] { return scene().find("Counters") != nullptr; }));
+    // The play field has a best score of its own: these are the game-over screen's rows.
+    engine::GameObject& bestRow = *scene().findAny("Best Row");
+    engine::GameObject& levelRow = *scene().findAny("Level Row");
+    bestRow.findChild("High Score Text")->getComponent<engine::Text>()->text = "99999";  // widest
     frames(2);
-    auto left = [&](const char* name) {
-        const engine::GameObject& o = *scene().findAny(name);
+    auto left = [&](engine::GameObject& row, const char* name) {
+        const engine::GameObject& o = *row.findChild(name);
         return o.localPosition.x - o.getComponent<engine::Text>()->size.x / 2;
     };
-    auto drawnWidth = [&](const char* name) {
-        return engine::drawnTextSize(*scene().findAny(name)->getComponent<engine::Text>()).x;
+    auto drawnWidth = [&](engine::GameObject& row, const char* name) {
+        return engine::drawnTextSize(*row.findChild(name)->getComponent<engine::Text>()).x;
     };
-    const float bestEnd = left("Best Text") + drawnWidth("Best Text");
-    EXPECT_GT(left("High Score Text"), bestEnd + 10);
-    const engine::GameObject& gem = *scene().findAny("Gem Icon");
-    EXPECT_LT(left("High Score Text") + drawnWidth("High Score Text"),
-              gem.localPosition.x - gem.getComponent<engine::Image>()->size.x / 2);
-    EXPECT_GT(left("Level Number"), left("Level Word") + drawnWidth("Level Word") + 10);
+    const float bestEnd = left(bestRow, "Best Text") + drawnWidth(bestRow, "Best Text");
+    EXPECT_GT(left(bestRow, "High Score Text"), bestEnd + 10);
+    const engine::GameObject& gem = *bestRow.findChild("Gem Icon");
+    EXPECT_LT(left(bestRow, "High Score Text") + drawnWidth(bestRow, "High Score Text"),
+              gem.localPosition.x - gem.getComponent<engine::Image>()->size.x / 2 - 12);
+    EXPECT_GT(left(levelRow, "Level Number"),
+              left(levelRow, "Level Word") + drawnWidth(levelRow, "Level Word") + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInPlay,
