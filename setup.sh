@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(
   g++ cmake make ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libunibreak-dev
   libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-comfortaa fonts-noto-cjk

@@ -7,6 +7,7 @@
 
 void TextLanguage::awake() {
     textBox = gameObject().getComponent<engine::Text>();
+    if (textBox) sceneFontSize_ = textBox->fontSize;
     UpdateText();
 }
 
@@ -25,5 +26,5 @@ void TextLanguage::UpdateText() {
     if (!v) return;
     textBox->text = *v->text;
     textBox->face = v->font;
-    if (v->size > 0) textBox->fontSize = v->size;
+    textBox->fontSize = v->size > 0 ? v->size : sceneFontSize_;
 }

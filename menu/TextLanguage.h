@@ -23,7 +23,7 @@ class TextLanguage : public engine::Component {
     std::string chinese;
     engine::FontFace chineseFont = engine::FontFace::Chinese;
     // A font size for a language whose words run longer than the box the scene drew for the
-    // English; 0 keeps the label's own size.
+    // English; 0 is the size the scene gave the label, whatever language was shown before.
     float englishFontSize = 0;
     float frenchFontSize = 0;
     float japaneseFontSize = 0;
@@ -36,4 +36,7 @@ class TextLanguage : public engine::Component {
     void UpdateText();
 
     void awake() override;
+
+  private:
+    float sceneFontSize_ = 0;  // the label's size when it was looked up
 };

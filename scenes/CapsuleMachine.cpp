@@ -280,7 +280,7 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
     engine::Text& title =
         kit::text(kit::child(banner, "Unlocked Title", {0, 12}), "You got a skin!", 70, {640, 120},
                   kit::TextStyle().shadowed(palette::inkAt(0.5f), {0, -5}));
-    kit::localized(title, inventory, {"Nouvelle tenue !", "スキン獲得！", "获得皮肤！"});
+    kit::localized(title, inventory, {"Nouvelle tenue\u00a0!", "スキン獲得！", "获得皮肤！"});
     GameObject& card =
         kit::panel(panel, "Unlocked Card", "unlocked_panel", {860, 600}, {0, -220}).gameObject();
     engine::Text& name = kit::text(kit::child(card, "Drawn Skin Name", {0, 200}), "", 60,
@@ -299,7 +299,7 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
     badge.localRotation = 12;
     engine::Text& newWord = kit::text(kit::child(badge, "New Skin Text", {0, 2}), "NEW!", 48,
                                       {190, 80}, kit::TextStyle().outlined(4));
-    kit::localized(newWord, inventory, {"NOUVEAU", "NEW!", "新!"}).frenchFontSize = 32;
+    kit::localized(newWord, inventory, {"NOUVEAU", "NEW!", "新！"}).frenchFontSize = 32;
 
     engine::Button& ok = revealButton(panel, "Skin OK Button", "btn_green", "OK",
                                       {"OK", "OK", "好的"}, {-230, -640}, inventory);
@@ -310,7 +310,7 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
     // The words that go with the picture, in the player's language when they share.
     const language::Variants<std::string> message{
         "Look what came out of the capsule machine in Puddle Panic!",
-        "Regarde ce qui est sorti de la machine à capsules dans Puddle Panic !",
+        "Regarde ce qui est sorti de la machine à capsules dans Puddle Panic\u00a0!",
         "Puddle Panicのガチャからこれが出たよ！", "看我在Puddle Panic扭蛋里抽到了什么！"};
     sharer.shareMessage = message.english;
     share.onClick.push_back([&sharer, &inventory, message] {

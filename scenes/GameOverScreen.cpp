@@ -23,6 +23,7 @@
 #include "progression/LevelTable.h"
 #include "progression/UpdateWallet.h"
 #include "services/AdManager.h"
+#include "ui/AfterWord.h"
 #include "ui/Kit.h"
 #include "ui/Palette.h"
 
@@ -166,13 +167,8 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     GameObject& title = object(s, "Title", &banner, {0, 14});
     engine::Text& titleText = kit::text(title, "Game Over", 86, {540, 110},
                                         TextStyle().shadowed(palette::titleRed, {0, -7}));
-    // The longer titles take a smaller size to stay on the ribbon, and the CJK faces' taller
-    // lines one that stays inside the box.
-    TextLanguage& titleWords =
-        kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
-    titleWords.frenchFontSize = 72;
-    titleWords.japaneseFontSize = 68;
-    titleWords.chineseFontSize = 72;
+    // Longer titles and the CJK faces' taller lines draw smaller to stay on the ribbon.
+    kit::localized(titleText, inventory, {"Fin de partie", "ゲームオーバー", "游戏结束"});
     title.addComponent<TextPunch>().amount = 0.2f;
     animateBackground(veil, panel, banner);
 
@@ -186,12 +182,16 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
 
     GameObject& bestRow = object(s, "Best Row", &counters, {0, 196});
     kit::panel(bestRow, "Trophy", "icon_trophy", {84, 84}, {-322, 4});
-    GameObject& bestWord = object(s, "Best Text", &bestRow, {-175, 0});
-    engine::Text& bestText = kit::text(bestWord, "Best", 58, {200, 90}, kInk.aligned(kLeft));
-    // The word must end before the best score starts, about 130 px on, as "Best" does.
-    kit::localized(bestText, inventory, {"Record", "最高", "最高"}).frenchFontSize = 36;
+    GameObject& bestWord = object(s, "Best Text", &bestRow, {-125, 0});
+    engine::Text& bestText = kit::text(bestWord, "Best", 58, {300, 90}, kInk.aligned(kLeft));
+    kit::localized(bestText, inventory, {"Record", "ベスト", "最高分"});
     GameObject& highScore = object(s, "High Score Text", &bestRow, {-8, 0});
     kit::text(highScore, "0", 66, {220, 90}, kInk.aligned(kLeft));
+    // The score starts just past the word, however long the word is in the player's language.
+    auto& afterBest = highScore.addComponent<AfterWord>();
+    afterBest.word = &bestText;
+    afterBest.gap = 26;
+    afterBest.rightEdge = 134;  // clear of the gem icon
     highScore.addComponent<TextPunch>().amount = 0.1f;
     kit::panel(bestRow, "Gem Icon", "icon_gem", {64, 72}, {178, 4});
     GameObject& gems = object(s, "Total Gems Text", &bestRow, {330, 0});
@@ -208,6 +208,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
         kit::text(levelNumber, "1", 84, {0, 110},
                   TextStyle(palette::blue).aligned(kLeft).shadowed(palette::inkAt(0.25f), {0, -4}));
     levelNumber.addComponent<TextPunch>().amount = 0.35f;
+    auto& afterLevel = levelNumber.addComponent<AfterWord>();
+    afterLevel.word = &levelWordText;
+    afterLevel.gap = 22;
     GameObject& expLabel = object(s, "Exp Text", &levelRow, {170, -8});
     engine::Text& expText =
         kit::text(expLabel, "0/0", 46, {360, 80}, TextStyle(palette::inkSoft).aligned(kRight));
@@ -225,9 +228,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
 
     // --- the advertisement offer
     GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
-    engine::Text& adText =
-        kit::text(adMessage, "Watch a video to double the EXP of your next game!", 38, {780, 116},
-                  palette::inkSoft);
+    // The advertising manager owns the offer's words; the screen shows them at each game end.
+    engine::Text& adText = kit::text(adMessage, adManager ? adManager->engDefaultMessage : "", 38,
+                                     {780, 116}, palette::inkSoft);
     adText.wrap = true;  // tall enough for two lines in the CJK faces, which run taller
     GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
     engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});
@@ -241,9 +244,9 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
         engine::sprites().get("btn_orange_pressed"), engine::sprites().get("btn_orange_disabled")};
     kit::wireClicks(offerButton, clicks);
     offerButton.onClick.push_back([&ui] { ui.PlayExpMultAdvert(); });
-    engine::Text& offerText = kit::caption(offerButton, "EXP Button Label", "x2 EXP", {0, 5}, 64,
+    engine::Text& offerText = kit::caption(offerButton, "EXP Button Label", "×2 EXP", {0, 5}, 64,
                                            {380, 100}, TextStyle().shadowed(palette::orange));
-    kit::localized(offerText, inventory, {"EXP x2", "経験値2倍", "经验翻倍"});
+    kit::localized(offerText, inventory, {"XP ×2", "経験値2倍", "经验翻倍"});
     sinkWithFace(offerText.gameObject(), offer, 0.75f);
 
     // --- buttons, under the panel
@@ -281,7 +284,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.inventory = &inventory;
     levels.updateWallet = &wallet;
     levels.multipliedColor = palette::doubled;
-    levels.rewardText.text = {"Level Up!", "Niveau +1 !", "レベルアップ！", "升级！"};
+    levels.rewardText.text = {"Level Up!", "Niveau +1\u00a0!", "レベルアップ！", "升级！"};
     levels.expBlip = &expBlip;
     levels.levelUpSFX = &levelUp;
     levels.levels = defaultLevelTable();
@@ -298,9 +301,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     levels.plusExpText = &plusText;
     levels.plusExpTextInset = 95;  // half of a "+9999": the label never hangs past the bar
     levels.levelWordText.text = {"Level", "Niveau", "レベル", "等级"};
-    // It must end before the level number, about 150 px on, as "Level" does.
-    levels.levelWordText.fontSize = {0, 41, 48, 0};
-    levels.maxLevelText.text = {"Max Level", "Niveau max", "最大レベル", "满级"};
+    levels.maxLevelText.text = {"Max Level", "Niveau max", "レベルMAX", "满级"};
 
     // --- the screen
     ui.gameOverObject = &gameHandler;

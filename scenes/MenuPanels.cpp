@@ -211,7 +211,7 @@ void buildCreditsPage(GameObject& page, InventoryObject& inventory, const MenuPa
     const Line lines[] = {
         {"Team",
          "A game by the Puddle Panic team",
-         {"Un jeu de l'équipe Puddle Panic", "Puddle Panic チームのゲーム",
+         {"Un jeu de l’équipe Puddle Panic", "Puddle Panic チームのゲーム",
           "Puddle Panic 团队出品"},
          46},
         {"Libraries",
@@ -221,7 +221,7 @@ void buildCreditsPage(GameObject& page, InventoryObject& inventory, const MenuPa
          40},
         {"Fonts",
          "Fonts: Comfortaa, Noto Sans CJK",
-         {"Polices : Comfortaa, Noto Sans CJK", "フォント：Comfortaa、Noto Sans CJK",
+         {"Polices\u00a0: Comfortaa, Noto Sans CJK", "フォント：Comfortaa、Noto Sans CJK",
           "字体：Comfortaa、Noto Sans CJK"},
          40},
         {"Art",
@@ -231,7 +231,7 @@ void buildCreditsPage(GameObject& page, InventoryObject& inventory, const MenuPa
          36},
         {"Thanks",
          "Thanks for playing!",
-         {"Merci d'avoir joué !", "遊んでくれてありがとう！", "感谢游玩！"},
+         {"Merci d’avoir joué\u00a0!", "遊んでくれてありがとう！", "感谢游玩！"},
          52},
     };
     float y = 220;

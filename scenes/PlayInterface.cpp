@@ -169,10 +169,9 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::image(ready, "ready_sign", {600, 260});
     GameObject& readyLabel = kit::object(s, "Ready Text", &ready, {0, 40});
     auto& readyText = kit::text(readyLabel, "Ready?", 110, {520, 150}, kit::style::inkOnCream);
-    // The CJK faces' lines are taller: a smaller size keeps them inside the sign's box.
-    TextLanguage& readyWords =
-        kit::localized(readyText, *refs.inventory, {"Prêt ?", "よーい", "准备好？"});
-    readyWords.japaneseFontSize = readyWords.chineseFontSize = 100;
+    // Six CJK characters run wider than shrinking to fit allows: they start smaller.
+    kit::localized(readyText, *refs.inventory, {"Prêt\u00a0?", "よーい", "准备好了吗？"})
+        .chineseFontSize = 100;
     // It pops up on the board; at the start it says "Go!" with a punch, then drops away.
     auto& pop = ready.addComponent<engine::Animator>();
     pop.addClip(Clip{"Pop",
@@ -214,9 +213,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
         kit::panel(veil, "Paused Panel", "panel_small", {800, 520}, {0, 120}).gameObject();
     auto& pausedText = kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused",
                                  120, {700, 160}, kit::style::inkOnCream);
-    TextLanguage& pausedWords =
-        kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
-    pausedWords.japaneseFontSize = pausedWords.chineseFontSize = 108;
+    kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
     auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume",
                               {"Reprendre", "再開", "继续"}, *refs.inventory);
     resume.gameObject().setParent(&pausedPanel, false);
@@ -245,19 +242,22 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.inventory = refs.inventory;
     SoundController* sound = refs.sound;
     ad.soundController = {[sound] { sound->AdMute(); }, [sound] { sound->AdUnMute(); }};
-    ad.engDefaultMessage = "Watch a short video to double the experience of your next game!";
+    // The offer and its outcomes. The Japanese ones break their lines between sentences: a
+    // break inside a word would split it.
+    ad.engDefaultMessage = "Watch a video to double the EXP of your next game!";
     ad.engAdErrorMessage = "No video is available right now. Try again later.";
     ad.engAdSkippedMessage = "Video skipped: no bonus this time.";
-    ad.engAdFinishedMessage = "Thanks for watching! Your next game's experience is doubled.";
-    ad.freDefaultMessage = "Regarde une vidéo pour doubler l'EXP de ta prochaine partie !";
-    ad.freAdErrorMessage = "Aucune vidéo n'est disponible pour le moment. Réessaie plus tard.";
-    ad.freAdSkippedMessage = "Vidéo passée : pas de bonus cette fois.";
+    ad.engAdFinishedMessage = "Thanks for watching! Your next game’s EXP will be doubled.";
+    ad.freDefaultMessage = "Regarde une vidéo pour doubler l’XP de ta prochaine partie\u00a0!";
+    ad.freAdErrorMessage = "Aucune vidéo n’est disponible pour le moment. Réessaie plus tard.";
+    ad.freAdSkippedMessage = "Vidéo ignorée\u00a0: pas de bonus cette fois.";
     ad.freAdFinishedMessage =
-        "Merci d'avoir regardé ! L'expérience de ta prochaine partie est doublée.";
-    ad.japDefaultMessage = "動画を見て次のゲームの経験値を2倍に！";
-    ad.japAdErrorMessage = "今は動画を再生できません。あとでもう一度お試しください。";
-    ad.japAdSkippedMessage = "動画をスキップしたので、今回はボーナスなし。";
-    ad.japAdFinishedMessage = "見てくれてありがとう！次のゲームの経験値が2倍になります。";
+        "Merci d’avoir regardé\u00a0! L’XP de ta prochaine partie sera doublée.";
+    ad.japDefaultMessage = "動画を見ると、次回の経験値が2倍になります！";
+    ad.japAdErrorMessage =
+        "現在、再生できる動画がありません。\nしばらくしてからもう一度お試しください。";
+    ad.japAdSkippedMessage = "動画がスキップされたため、\n今回のボーナスはありません。";
+    ad.japAdFinishedMessage = "ご視聴ありがとうございました！\n次回の経験値が2倍になります。";
     ad.chiDefaultMessage = "观看一段短视频，下一局经验值翻倍！";
     ad.chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
     ad.chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
@@ -286,7 +286,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     intro.ready = &ready;
     intro.readyText = &readyText;
     intro.readyMotion = &pop;
-    intro.goText.text = {"Go!", "Partez !", "ドン！", "开始！"};
+    intro.goText.text = {"Go!", "Partez\u00a0!", "ドン！", "开始！"};
     intro.inventory = refs.inventory;
     intro.whistle =
         &kit::sound(kit::object(s, "Start Whistle", &introObj, {}, "SFX"), "whistle_start", 0.8f);

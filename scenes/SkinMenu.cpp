@@ -85,15 +85,16 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     engine::Text& soon =
         kit::text(kit::child(backgrounds, "Coming Soon Text", {0, -80}), "New scenes coming soon!",
                   56, {800, 90}, kit::style::inkOnCream);
-    kit::localized(soon, inventory,
-                   {"Nouveaux décors bientôt !", "新しい背景、近日登場！", "新背景即将推出！"});
+    kit::localized(
+        soon, inventory,
+        {"Nouveaux décors bientôt\u00a0!", "新しい背景、近日登場！", "新背景即将推出！"});
 
     engine::Text& soonMore = kit::text(kit::child(backgrounds, "Coming Soon Detail", {0, -200}),
                                        "The pond is trying on new looks. Check back soon!", 42,
                                        {760, 130}, kit::TextStyle(palette::inkSoft));
     soonMore.wrap = true;
     kit::localized(soonMore, inventory,
-                   {"La mare essaie de nouvelles tenues. Revenez vite !",
+                   {"La mare essaie de nouvelles tenues. Reviens vite\u00a0!",
                     "池が新しい景色を準備中。お楽しみに！", "池塘正在换新装，敬请期待！"});
 
     // --- the details of the centred skin
@@ -165,7 +166,7 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     auto& sharer = shareObj.addComponent<ShareButton>();
     const language::Variants<std::string> message{
         "My duck in Puddle Panic. Can you dodge as well?",
-        "Mon canard dans Puddle Panic. Tu esquives aussi bien ?",
+        "Mon canard dans Puddle Panic. Tu esquives aussi bien\u00a0?",
         "Puddle Panicのぼくのアヒル。よけられるかな？",
         "我在Puddle Panic里的鸭子。你能躲得这么好吗？"};
     sharer.shareMessage = message.english;

@@ -125,7 +125,7 @@ GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& i
         const char* text;
         engine::FontFace face;
     } heading[] = {{"Choose your language", engine::FontFace::Latin},
-                   {"Choisissez votre langue", engine::FontFace::Latin},
+                   {"Choisis ta langue", engine::FontFace::Latin},
                    {"言語を選んでください", engine::FontFace::Japanese},
                    {"请选择语言", engine::FontFace::Chinese}};
     for (int i = 0; i < 4; ++i) {
@@ -197,7 +197,7 @@ void buildSplashScene(Scene& s) {
 
     GameObject& loadingCanvas = canvasAt(s, "Loading Canvas", 60);
     engine::Text& loading = kit::text(kit::child(loadingCanvas, "Loading Text", {0, -720}),
-                                      "Loading...", 64, {700, 100}, kit::style::whiteOnInk);
-    kit::localized(loading, inventory, {"Chargement...", "読み込み中...", "加载中..."});
+                                      "Loading…", 64, {700, 100}, kit::style::whiteOnInk);
+    kit::localized(loading, inventory, {"Chargement…", "読み込み中……", "加载中……"});
     splash.loading = &loading;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "menu/Language.h"
 #include "services/AdvertisingClient.h"
 #include "services/TestModeAdClient.h"
 
@@ -18,6 +19,7 @@ void AdManager::start() {
         auto* embedded = scene().findComponent<TestModeAdClient>(true);
         if (!embedded)
             embedded = &scene().createObject("Test Ad Client").addComponent<TestModeAdClient>();
+        if (!embedded->inventory) embedded->inventory = inventory;
         advertisingClient = embedded;
     }
     advertisingClient->addListener(this);
@@ -82,5 +84,11 @@ const std::string* AdManager::byLanguage(const std::string& eng, const std::stri
 }
 
 void AdManager::showMessage(const std::string* message) {
-    if (message && text) text->text = *message;
+    if (!message || !text) return;
+    text->text = *message;
+    // Chinese in the Japanese face would show Japanese glyph forms: each language its own face.
+    static const language::Variants<engine::FontFace> faces{
+        engine::FontFace::Latin, engine::FontFace::Latin, engine::FontFace::Japanese,
+        engine::FontFace::Chinese};
+    language::apply(faces, inventory->language, text->face);
 }

@@ -2,7 +2,8 @@
 // Connects the play scene to the advertising client: initialises it when the scene starts,
 // shows the rewarded video when the game-over screen asks, keeps the music quiet while a video
 // plays, and answers the outcome. A video watched to the end doubles the next experience count
-// and switches the offer's button off; a skipped or failed one only changes the message.
+// and switches the offer's button off; a skipped or failed one only changes the message, which
+// is drawn in the face of the player's language.
 #include <functional>
 #include <string>
 
@@ -45,22 +46,11 @@ class AdManager : public engine::Component, public AdvertisingListener {
     GameOverUiHooks gameOverUi;
     InventoryObject* inventory = nullptr;  // for `language`
     engine::Text* text = nullptr;          // the offer's message
-    std::string engDefaultMessage = "Default message";
-    std::string engAdErrorMessage = "Default ad error message";
-    std::string engAdSkippedMessage = "Default ad skipped message";
-    std::string engAdFinishedMessage = "Default ad finished message";
-    std::string freDefaultMessage = "Default message";
-    std::string freAdErrorMessage = "Default ad error message";
-    std::string freAdSkippedMessage = "Default ad skipped message";
-    std::string freAdFinishedMessage = "Default ad finished message";
-    std::string japDefaultMessage = "Default message";
-    std::string japAdErrorMessage = "Default ad error message";
-    std::string japAdSkippedMessage = "Default ad skipped message";
-    std::string japAdFinishedMessage = "Default ad finished message";
-    std::string chiDefaultMessage = "Default message";
-    std::string chiAdErrorMessage = "Default ad error message";
-    std::string chiAdSkippedMessage = "Default ad skipped message";
-    std::string chiAdFinishedMessage = "Default ad finished message";
+    // The offer and the three outcomes in the four languages, set by the scene that shows them.
+    std::string engDefaultMessage, engAdErrorMessage, engAdSkippedMessage, engAdFinishedMessage;
+    std::string freDefaultMessage, freAdErrorMessage, freAdSkippedMessage, freAdFinishedMessage;
+    std::string japDefaultMessage, japAdErrorMessage, japAdSkippedMessage, japAdFinishedMessage;
+    std::string chiDefaultMessage, chiAdErrorMessage, chiAdSkippedMessage, chiAdFinishedMessage;
 
     // The client. Scene-set; when left empty, start uses the scene's TestModeAdClient, making one
     // if there is none. It must outlive this component.

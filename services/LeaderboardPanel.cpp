@@ -24,7 +24,7 @@ std::string shortened(const std::string& s, size_t chars) {
     size_t count = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // continuation byte
-        if (count++ == chars) return s.substr(0, i) + "...";
+        if (count++ == chars) return s.substr(0, i) + "…";
     }
     return s;
 }

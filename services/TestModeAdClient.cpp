@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/AssetRegistry.h"
+#include "data/InventoryObject.h"
 #include "effects/EaseShow.h"
 #include "effects/PressedLabel.h"
 #include "engine/audio/AudioSource.h"
@@ -132,12 +134,19 @@ void TestModeAdClient::buildCard() {
 
     // Every word sits on a ribbon or a panel of its own, never on the busy picture.
     kit::panel(*card_, "Title Ribbon", "banner", {940, 247}, {0, 740});
-    kit::text(kit::child(*card_, "Title", {0, 757}), "Test advertisement", 58, {640, 100},
-              kit::TextStyle().shadowed(palette::titleRed, {0, -6}));
+    InventoryObject& words = inventory ? *inventory : data::assets().inventory();
+    engine::Text& title =
+        kit::text(kit::child(*card_, "Title", {0, 757}), "Test advertisement", 58, {640, 100},
+                  kit::TextStyle().shadowed(palette::titleRed, {0, -6}));
+    kit::localized(title, words, {"Publicité de test", "テスト広告", "测试广告"});
 
     kit::panel(*card_, "Info Panel", "panel_small", {800, 520}, {0, -560});
-    kit::text(kit::child(*card_, "Subtitle", {0, -372}), "Rewarded video · test mode", 40,
-              {720, 60}, palette::inkSoft);
+    engine::Text& subtitle =
+        kit::text(kit::child(*card_, "Subtitle", {0, -372}), "Rewarded video · test mode", 40,
+                  {720, 60}, palette::inkSoft);
+    kit::localized(
+        subtitle, words,
+        {"Vidéo récompensée · mode test", "リワード動画・テストモード", "激励视频·测试模式"});
     countdownObject_ = &kit::child(*card_, "Countdown", {0, -456});
     countdown_ = &kit::text(*countdownObject_, "", 110, {300, 120}, kit::style::inkOnCream);
     // The bar fills smoothly over the whole video, so something moves between the ticks.
@@ -145,16 +154,18 @@ void TestModeAdClient::buildCard() {
     kit::panel(bar, "Countdown Bar Frame", "exp_bar_frame", {620, 62});
     progress_ = &kit::panel(bar, "Countdown Bar Fill", "exp_bar_fill", {620, 62});
 
-    auto cardButton = [&](const char* name, const char* family) {
+    auto cardButton = [&](const char* name, const char* family, const kit::Translations& t) {
         engine::Button& b = kit::captionedButton(*card_, name, family, name, {0, -690});
-        auto& sink = b.gameObject().findChild("Caption")->addComponent<PressedLabel>();
+        engine::GameObject* caption = b.gameObject().findChild("Caption");
+        kit::localized(*caption->getComponent<engine::Text>(), words, t);
+        auto& sink = caption->addComponent<PressedLabel>();
         sink.face = b.gameObject().getComponent<engine::Image>();
         sink.drop = 9;
         return &b;
     };
-    skip_ = cardButton("Skip", "btn_orange");
+    skip_ = cardButton("Skip", "btn_orange", {"Passer", "スキップ", "跳过"});
     skip_->onClick.push_back([this] { endAd(ShowResult::Skipped); });
-    close_ = cardButton("Close", "btn_green");
+    close_ = cardButton("Close", "btn_green", {"Fermer", "閉じる", "关闭"});
     close_->onClick.push_back([this] { endAd(ShowResult::Finished); });
 
     tick_ = &kit::sound(*card_, "ad_tick");

@@ -17,6 +17,7 @@ class Image;
 class Text;
 }  // namespace engine
 class EaseShow;
+class InventoryObject;
 
 class TestModeAdClient : public engine::Component, public AdvertisingClient {
   public:
@@ -25,6 +26,8 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
     float loadSeconds = 0.5f;  // real seconds from initialising (or the last show) to ready
     int countdownSeconds = 5;  // length of the video
     int sortingOrder = 1000;   // the card's canvas, above every screen of the game
+    // Whose language the card speaks; the game's record when left empty.
+    InventoryObject* inventory = nullptr;
 
     void addListener(AdvertisingListener* listener) override;
     void removeListener(AdvertisingListener* listener) override;

@@ -1,8 +1,12 @@
 #include "engine/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,13 +119,34 @@ FontLibrary::~FontLibrary() {
 int FontLibrary::addFile(const std::string& path, long index) {
     for (size_t i = 0; i < files_.size(); ++i)
         if (files_[i].path == path && files_[i].index == index) return static_cast<int>(i);
-    files_.push_back(File{path, index, nullptr});
+    files_.push_back(File{path, index});
     return static_cast<int>(files_.size()) - 1;
+}
+
+FontLibrary::Mapping::~Mapping() {
+    if (data) munmap(const_cast<void*>(data), size);
+}
+
+TTF_Font* FontLibrary::open(File& f, int pixelSize) {
+    if (!f.mapping) {
+        f.mapping = std::make_shared<Mapping>();
+        const int fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) *f.mapping = {p, static_cast<size_t>(st.st_size)};
+        }
+        if (fd >= 0) close(fd);
+    }
+    if (!f.mapping->data)  // not mappable: read through the file as before
+        return TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+    SDL_RWops* rw = SDL_RWFromConstMem(f.mapping->data, static_cast<int>(f.mapping->size));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, f.index) : nullptr;
 }
 
 TTF_Font* FontLibrary::probe(int file) {
     File& f = files_[file];
-    if (!f.probe && ttfStarted_) f.probe.reset(TTF_OpenFontIndex(f.path.c_str(), 16, f.index));
+    if (!f.probe && ttfStarted_) f.probe.reset(open(f, 16));
     return f.probe.get();
 }
 
@@ -129,7 +154,7 @@ TTF_Font* FontLibrary::font(int file, int pixelSize) {
     if (file < 0 || file >= static_cast<int>(files_.size()) || !ttfStarted_) return nullptr;
     File& f = files_[file];
     if (!f.sized) {
-        f.sized.reset(TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index));
+        f.sized.reset(open(f, pixelSize));
         if (!f.sized) {
             std::fprintf(stderr, "cannot open font %s: %s\n", f.path.c_str(), TTF_GetError());
             return nullptr;
@@ -145,6 +170,14 @@ TTF_Font* FontLibrary::font(int file, int pixelSize) {
         f.size = pixelSize;
     }
     return f.sized.get();
+}
+
+bool FontLibrary::covers(int file, const std::string& utf8) {
+    if (file < 0 || file >= static_cast<int>(files_.size())) return false;
+    TTF_Font* f = probe(file);
+    const std::u32string chars = drawnChars(utf8);
+    return f && std::all_of(chars.begin(), chars.end(),
+                            [&](char32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; });
 }
 
 int FontLibrary::fileFor(FontFace face, const std::string& utf8) {

@@ -25,6 +25,8 @@ class FontLibrary {
     // The font file that has every glyph of `utf8` for `face`, as an id for `font`; -1 when
     // no font is installed at all.
     int fileFor(FontFace face, const std::string& utf8);
+    // True when `file` has a glyph for every drawn character of `utf8`.
+    bool covers(int file, const std::string& utf8);
     // That file opened at an integer pixel size; null on failure. Stays valid until the next
     // call of `font` (one instance per file is resized,
     // since every size of a CJK face opened on its own holds megabytes).
@@ -39,15 +41,24 @@ class FontLibrary {
         void operator()(TTF_Font* font) const;
     };
     using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    // A font file mapped into memory: FreeType reads glyphs from the pages, not through a
+    // seek and a read of the file for each one, which a size change makes it do afresh.
+    struct Mapping {
+        const void* data = nullptr;
+        size_t size = 0;
+        ~Mapping();
+    };
     struct File {
         std::string path;
         long index = 0;  // face inside a .ttc collection
-        FontPtr probe;   // a small-size instance for glyph checks
-        FontPtr sized;   // the one instance that renders, set to each size in turn
+        std::shared_ptr<Mapping> mapping;
+        FontPtr probe;  // a small-size instance for glyph checks
+        FontPtr sized;  // the one instance that renders, set to each size in turn
         int size = 0;
     };
 
     int addFile(const std::string& path, long index);
+    TTF_Font* open(File& f, int pixelSize);
     TTF_Font* probe(int file);
     int fontconfigCover(const std::u32string& chars);
 

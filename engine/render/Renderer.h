@@ -40,7 +40,8 @@ class Renderer {
     // Limits drawing to `clip` (output pixels) until called again; nullptr draws everywhere.
     virtual void setClip(const Rect* clip) = 0;
     // Text in UTF-8 laid out in `box` (output pixels). Lines break on '\n' and, when `wrap`,
-    // at word or CJK character boundaries to fit the box width. `pixelSize` is the font size.
+    // where the Unicode rules allow to fit the box width. `pixelSize` is the font size; text
+    // too big for the box is drawn smaller, down to four fifths, before it wraps.
     virtual void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color,
                           Rect box, HAlign h, VAlign v, bool wrap) = 0;
     // Width and height in pixels of the text on one line.

@@ -183,9 +183,9 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::drawText(const std::string& utf8, FontFace face, float pixelSize, Color color,
                            Rect box, HAlign h, VAlign v, bool wrap) {
     if (utf8.empty() || color.a <= 0) return;
-    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
     const TextCache::Block& block =
-        text_.layout(utf8, face, fontPixels(pixelSize), wrapWidth, frameNumber_);
+        text_.fit(utf8, face, fontPixels(pixelSize), static_cast<int>(std::floor(box.w)),
+                  static_cast<int>(std::floor(box.h)), wrap, frameNumber_);
     if (block.file < 0) return;
     float y = box.y;
     if (v == VAlign::Middle) y += (box.h - block.height) * 0.5f;

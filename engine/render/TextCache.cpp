@@ -10,8 +10,24 @@
 
 namespace engine {
 
+namespace {
+
+// The language whose line-breaking customs a face's text follows.
+const char* languageOf(FontFace face) {
+    switch (face) {
+        case FontFace::Japanese: return "ja";
+        case FontFace::Chinese: return "zh";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, size_t maxTextures, size_t maxPixels)
-    : renderer_(renderer), layouts_(1024, ~size_t(0)), textures_(maxTextures, maxPixels) {}
+    : renderer_(renderer),
+      layouts_(1024, ~size_t(0)),
+      fits_(1024, ~size_t(0)),
+      textures_(maxTextures, maxPixels) {}
 
 FontLibrary& TextCache::fonts() {
     FontLibrary& lib = engine::fonts();
@@ -25,6 +41,7 @@ FontLibrary& TextCache::fonts() {
 void TextCache::clear() {
     textures_.clear();
     layouts_.clear();
+    fits_.clear();
 }
 
 const TextCache::Block& TextCache::layout(const std::string& utf8, FontFace face, int pixelSize,
@@ -47,7 +64,8 @@ const TextCache::Block& TextCache::layout(const std::string& utf8, FontFace face
         if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
         return static_cast<float>(w);
     };
-    for (std::string& text : breakLines(utf8, static_cast<float>(wrapWidth), measure)) {
+    for (std::string& text :
+         breakLines(utf8, static_cast<float>(wrapWidth), measure, languageOf(face))) {
         const int w = static_cast<int>(measure(text));
         block.width = std::max(block.width, w);
         block.lines.push_back(Line{std::move(text), w});
@@ -56,6 +74,52 @@ const TextCache::Block& TextCache::layout(const std::string& utf8, FontFace face
     const int count = static_cast<int>(block.lines.size());
     block.height = count ? block.lineSkip * (count - 1) + TTF_FontHeight(font) : 0;
     return layouts_.insert(key, std::move(block), 1, frame);
+}
+
+int TextCache::floorSize(int pixelSize) { return std::max(1, (pixelSize * 4 + 4) / 5); }
+
+const TextCache::Block& TextCache::fit(const std::string& utf8, FontFace face, int pixelSize,
+                                       int boxWidth, int boxHeight, bool wrap, uint64_t frame) {
+    const int wrapAtBox = wrap ? std::max(1, boxWidth) : 0;
+    if (boxWidth <= 0) return layout(utf8, face, pixelSize, wrapAtBox, frame);
+    fonts();  // a new run's library clears the choices made with the old one's files
+    std::string key = std::to_string(static_cast<int>(face)) + '/' + std::to_string(pixelSize) +
+                      '/' + std::to_string(boxWidth) + 'x' + std::to_string(boxHeight) +
+                      (wrap ? "w/" : "/") + utf8;
+    if (const Choice* c = fits_.find(key, frame))
+        return layout(utf8, face, c->pixelSize, c->wrapWidth, frame);
+
+    // Sizes a few percent apart, from the label's own down to the floor.
+    std::vector<int> sizes;
+    const int step = std::max(1, pixelSize / 25);
+    for (int s = pixelSize; s > floorSize(pixelSize); s -= step) sizes.push_back(s);
+    sizes.push_back(floorSize(pixelSize));
+    auto fits = [&](const Block& b) { return b.width <= boxWidth && b.height <= boxHeight; };
+    Choice chosen{sizes.back(), wrapAtBox};
+    bool found = false;
+    for (int pass = 0; pass < (wrap ? 2 : 1) && !found; ++pass) {
+        const int wrapWidth = pass == 0 ? 0 : wrapAtBox;
+        // Text grows about in proportion to its size: from how far the largest size misses,
+        // sizes that cannot fit are skipped (with a step of slack for hinting).
+        int largest = pixelSize;
+        for (int s : sizes) {
+            if (s > largest) continue;
+            const Block& b = layout(utf8, face, s, wrapWidth, frame);
+            if (b.file < 0) return b;
+            if (fits(b)) {
+                chosen = {s, wrapWidth};
+                found = true;
+                break;
+            }
+            if (pass == 0 && b.width > 0 && b.height > 0) {
+                const float scale = std::min(static_cast<float>(boxWidth) / b.width,
+                                             static_cast<float>(boxHeight) / b.height);
+                largest = std::min(largest - 1, static_cast<int>(s * scale) + step);
+            }
+        }
+    }
+    fits_.insert(key, chosen, 1, frame);
+    return layout(utf8, face, chosen.pixelSize, chosen.wrapWidth, frame);
 }
 
 const TextCache::LineTexture& TextCache::line(const Block& block, const std::string& text,

@@ -40,6 +40,14 @@ class TextCache {
     // reference stays valid until the next call of `layout`.
     const Block& layout(const std::string& utf8, FontFace face, int pixelSize, int wrapWidth,
                         uint64_t frame);
+    // The lines of a label in a box of `boxWidth` x `boxHeight` pixels: at `pixelSize` when
+    // they fit, else on one line at the largest size down to a floor (four fifths) that fits,
+    // else (when `wrap`) wrapped at the largest such size that fits, else wrapped or not at
+    // the floor. A box of no width takes the text as it comes.
+    const Block& fit(const std::string& utf8, FontFace face, int pixelSize, int boxWidth,
+                     int boxHeight, bool wrap, uint64_t frame);
+    // The smallest size `fit` takes for a label drawn at `pixelSize`.
+    static int floorSize(int pixelSize);
     // The white texture of one line of `block`, valid until the next call of `line`.
     const LineTexture& line(const Block& block, const std::string& text, uint64_t frame);
     size_t cachedTextures() const { return textures_.size(); }
@@ -52,6 +60,10 @@ class TextCache {
     SDL_Renderer* renderer_;
     uint64_t fontsSerial_ = 0;
     LruCache<std::string, Block> layouts_;
+    struct Choice {
+        int pixelSize = 0, wrapWidth = 0;
+    };
+    LruCache<std::string, Choice> fits_;
     LruCache<std::string, LineTexture> textures_;
 };
 

@@ -166,6 +166,7 @@ TEST_F(Localized, ChoosingALanguageRefreshesHiddenCreatedLabelsInOrderAndSaves) 
     page->SetChinese();
     EXPECT_EQ(ticks(), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(onPanel->textBox->face, FontFace::Chinese);
+    EXPECT_EQ(title->textBox->fontSize, 64) << "the French size stayed on";
     EXPECT_EQ(savedLanguage(), "Chinese");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextMeasure.h"
 #include "menu/Language.h"
 #include "menu/TextLanguage.h"
 #include "progression/GameOverUI.h"
@@ -56,7 +57,7 @@ TEST_P(JapaneseInPlay, FromTheFirstFrameToTheGameOverScreen) {
     ASSERT_TRUE(framesUntil([&] { return scene().find("Counters") != nullptr; }));
     ASSERT_TRUE(framesUntil([&] { return text("Title")->text != "Game Over"; }, 120));
     EXPECT_EQ(seen("Title"), (Seen{"ゲームオーバー", ja}));
-    EXPECT_EQ(seen("Best Text"), (Seen{"最高", ja}));
+    EXPECT_EQ(seen("Best Text"), (Seen{"ベスト", ja}));
     EXPECT_EQ(seen("Level Word"), (Seen{"レベル", ja}));
     EXPECT_EQ(seen("EXP Button Label"), (Seen{"経験値2倍", ja}));
     EXPECT_EQ(seen("Ad Message").face, ja);
@@ -81,7 +82,7 @@ struct SavedLanguageInPlay : InPlay {
 TEST_F(SavedLanguageInPlay, TheFirstSceneShowsTheSavedLanguageFromItsFirstFrame) {
     frames(1);
     const auto* ready = scene().findAny("Ready Text")->getComponent<engine::Text>();
-    EXPECT_EQ(ready->text, "准备好？");
+    EXPECT_EQ(ready->text, "准备好了吗？");
     EXPECT_EQ(ready->face, engine::FontFace::Chinese);
     EXPECT_EQ(scene().findAny("Paused Title")->getComponent<engine::Text>()->text, "已暂停");
 }
@@ -125,6 +126,33 @@ TEST_P(FitInPlay, EveryLocalizedTextFitsItsBox) {
               ads->chiAdFinishedMessage}},
             ads->text);
     fit::expectFits(all);
+}
+
+// On the game-over screen the best score and the level number start past their words, however
+// long the words run in the language, and the best score ends before the gem icon.
+TEST_P(FitInPlay, NumbersStartPastTheirWords) {
+    ender().gameCanEnd = true;
+    ender().GameOver();
+    ASSERT_TRUE(framesUntil([&] { return scene().find("Counters") != nullptr; }));
+    // The play field has a best score of its own: these are the game-over screen's rows.
+    engine::GameObject& bestRow = *scene().findAny("Best Row");
+    engine::GameObject& levelRow = *scene().findAny("Level Row");
+    bestRow.findChild("High Score Text")->getComponent<engine::Text>()->text = "99999";  // widest
+    frames(2);
+    auto left = [&](engine::GameObject& row, const char* name) {
+        const engine::GameObject& o = *row.findChild(name);
+        return o.localPosition.x - o.getComponent<engine::Text>()->size.x / 2;
+    };
+    auto drawnWidth = [&](engine::GameObject& row, const char* name) {
+        return engine::drawnTextSize(*row.findChild(name)->getComponent<engine::Text>()).x;
+    };
+    const float bestEnd = left(bestRow, "Best Text") + drawnWidth(bestRow, "Best Text");
+    EXPECT_GT(left(bestRow, "High Score Text"), bestEnd + 10);
+    const engine::GameObject& gem = *bestRow.findChild("Gem Icon");
+    EXPECT_LT(left(bestRow, "High Score Text") + drawnWidth(bestRow, "High Score Text"),
+              gem.localPosition.x - gem.getComponent<engine::Image>()->size.x / 2 - 12);
+    EXPECT_GT(left(levelRow, "Level Number"),
+              left(levelRow, "Level Word") + drawnWidth(levelRow, "Level Word") + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInPlay,

@@ -316,9 +316,9 @@ TEST_P(RevealWords, EverySkinsNameAndDescriptionFitTheReveal) {
             engine::FontFace::Latin, engine::FontFace::Latin, engine::FontFace::Japanese,
             engine::FontFace::Chinese};
         all.push_back(
-            {"Drawn Skin Name", *names.pick(lang), *faces.pick(lang), name->fontSize, name});
+            {"Drawn Skin Name", *names.pick(lang), *faces.pick(lang), name->fontSize, name, lang});
         all.push_back({"Drawn Skin Description", *descriptions.pick(lang), *faces.pick(lang),
-                       description->fontSize, description});
+                       description->fontSize, description, lang});
     };
     for (const DuckObject* d : data::assets().duckList().duckSkins) add(d);
     for (const BallObject* b : data::assets().ballList().ballSkins) add(b);

@@ -232,10 +232,10 @@ TEST_F(Splash, EachButtonStoresItsLanguageAndTheLabelsFollow) {
         const char* stored;
         const char* loading;
         engine::FontFace face;
-    } cases[] = {{"French Button", "French", "Chargement...", engine::FontFace::Latin},
-                 {"Japanese Button", "Japanese", "読み込み中...", engine::FontFace::Japanese},
-                 {"Chinese Button", "Chinese", "加载中...", engine::FontFace::Chinese},
-                 {"English Button", "English", "Loading...", engine::FontFace::Latin}};
+    } cases[] = {{"French Button", "French", "Chargement…", engine::FontFace::Latin},
+                 {"Japanese Button", "Japanese", "読み込み中……", engine::FontFace::Japanese},
+                 {"Chinese Button", "Chinese", "加载中……", engine::FontFace::Chinese},
+                 {"English Button", "English", "Loading…", engine::FontFace::Latin}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove(InventoryObject::saveFilePath());

@@ -135,6 +135,7 @@ struct OutcomeCase {
     ShowResult result;
     const char* message;  // what the text shows afterwards
     bool rewarded;
+    engine::FontFace face = engine::FontFace::Latin;  // and in which face
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os) {
@@ -152,6 +153,8 @@ std::string outcomeName(const ::testing::TestParamInfo<OutcomeCase>& info) {
            results[static_cast<int>(info.param.result)] + "_" + std::to_string(info.index);
 }
 
+constexpr engine::FontFace ja = engine::FontFace::Japanese, zh = engine::FontFace::Chinese;
+
 class AdManagerOutcome : public AdManagerTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(AdManagerOutcome, ResultSetsTheMessageAndOnlyAFinishedOneRewards) {
@@ -161,6 +164,7 @@ TEST_P(AdManagerOutcome, ResultSetsTheMessageAndOnlyAFinishedOneRewards) {
     client.listener->onAdsStart("rewardedVideo");
     client.listener->onAdsFinish("rewardedVideo", c.result);
     EXPECT_EQ(text->text, c.message);
+    EXPECT_EQ(text->face, c.face);
     EXPECT_EQ(isMultiplied, c.rewarded);
     EXPECT_EQ(pressedLooks, c.rewarded ? 1 : 0);
     EXPECT_EQ(buttonTakesTouches(), !c.rewarded);
@@ -171,15 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdManagerOutcome,
     ::testing::Values(OutcomeCase{"English", ShowResult::Finished, "eng finished", true},
                       OutcomeCase{"French", ShowResult::Finished, "fre finished", true},
-                      OutcomeCase{"Japanese", ShowResult::Finished, "jap finished", true},
-                      OutcomeCase{"Chinese", ShowResult::Finished, "chi finished", true},
+                      OutcomeCase{"Japanese", ShowResult::Finished, "jap finished", true, ja},
+                      OutcomeCase{"Chinese", ShowResult::Finished, "chi finished", true, zh},
                       OutcomeCase{"Klingon", ShowResult::Finished, "offer", true},
                       OutcomeCase{"english", ShowResult::Finished, "offer", true},
                       OutcomeCase{"English", ShowResult::Skipped, "eng skipped", false},
-                      OutcomeCase{"Japanese", ShowResult::Skipped, "jap skipped", false},
+                      OutcomeCase{"Japanese", ShowResult::Skipped, "jap skipped", false, ja},
                       OutcomeCase{"Klingon", ShowResult::Skipped, "offer", false},
                       OutcomeCase{"French", ShowResult::Failed, "fre error", false},
-                      OutcomeCase{"Chinese", ShowResult::Failed, "chi error", false},
+                      OutcomeCase{"Chinese", ShowResult::Failed, "chi error", false, zh},
                       OutcomeCase{"", ShowResult::Failed, "offer", false}),
     outcomeName);
 

@@ -506,7 +506,7 @@ TEST_F(LeaderboardScreenTest, LongNamesAreShortenedOnScreenOnly) {
     service.panelScene = &scene;
     report(service, service.shownLeaderboardId, 1);
     service.showLeaderboard();
-    EXPECT_EQ(textOf("Rows/Row 1/Name"), "abcdefghijklmn...");
+    EXPECT_EQ(textOf("Rows/Row 1/Name"), "abcdefghijklmn…");
     EXPECT_EQ(service.topScores(service.shownLeaderboardId)[0].playerName,
               "abcdefghijklmnopqrstuvwxyz");
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "data/InventoryObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 #include "services/TestModeAdClient.h"
+#include "tests/support/LocalizedFit.h"
 
 namespace {
 
@@ -231,5 +233,35 @@ TEST_F(TestModeAdClientTest, RemovedListenerHearsNothingMore) {
     frames(2);
     EXPECT_TRUE(listener.calls.empty());
 }
+
+// The card in the player's language: every word on it reads well there.
+class TestModeAdCardLanguage : public TestModeAdClientTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TestModeAdCardLanguage, SpeaksTheRecordsLanguageAndFits) {
+    InventoryObject record;
+    record.language = GetParam();
+    client->inventory = &record;
+    initialiseAndLoad();
+    client->show("rewardedVideo");
+    frames(1);
+    auto textOf = [&](const char* name) {
+        return card()->findChild(name)->getComponent<engine::Text>()->text;
+    };
+    const bool english = std::string(GetParam()) == "English";
+    EXPECT_EQ(textOf("Title") == "Test advertisement", english);
+    EXPECT_EQ(client->skipButton()
+                      ->gameObject()
+                      .findChild("Caption")
+                      ->getComponent<engine::Text>()
+                      ->text == "Skip",
+              english);
+    const auto labels = fit::localizedLabels(scene, GetParam());
+    EXPECT_EQ(labels.size(), 4u);  // title, subtitle, skip, close
+    fit::expectFits(labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TestModeAdCardLanguage,
+                         ::testing::Values("English", "French", "Japanese", "Chinese"));
 
 }  // namespace

@@ -330,11 +330,12 @@ TEST_P(SkinDetailsInLanguage, FollowTheLanguageAndFit) {
                                                 s.skinNameChinese};
         const language::Variants<std::string> d{s.description, s.descriptionFrench,
                                                 s.descriptionJapanese, s.descriptionChinese};
-        all.push_back({s.skinName, *n.pick(lang), face, nameLabel->fontSize, nameLabel});
+        all.push_back({s.skinName, *n.pick(lang), face, nameLabel->fontSize, nameLabel, lang});
         all.push_back(
-            {s.skinName, *d.pick(lang), face, descriptionLabel->fontSize, descriptionLabel});
+            {s.skinName, *d.pick(lang), face, descriptionLabel->fontSize, descriptionLabel, lang});
         const RarityShown rarity = rarityIn(s.rarityText, lang);
-        all.push_back({s.skinName, rarity.text, rarity.face, rarityLabel->fontSize, rarityLabel});
+        all.push_back(
+            {s.skinName, rarity.text, rarity.face, rarityLabel->fontSize, rarityLabel, lang});
         all.push_back({s.skinName, "???", engine::FontFace::Latin, nameLabel->fontSize, nameLabel});
     };
     for (const DuckObject* d : ducks()) addSkin(*d);
