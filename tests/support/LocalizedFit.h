@@ -135,7 +135,9 @@ inline void expectFits(const std::vector<Shown>& all) {
             ASSERT_GE(b.file, 0) << "no font";
             EXPECT_TRUE(engine::fonts().covers(b.file, s.text))
                 << "a character the font cannot draw, in " << engine::fonts().path(b.file);
-            if (w > 0) EXPECT_LE(b.width, w) << "wider than its box";
+            if (w > 0) {
+                EXPECT_LE(b.width, w) << "wider than its box";
+            }
             EXPECT_LE(b.height, h) << "taller than its box";
             if (b.lines.size() >= 2) {
                 const std::string& last = b.lines.back().text;
