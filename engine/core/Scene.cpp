@@ -90,6 +90,8 @@ int Scene::orderOf(const Component* c) const {
 void Scene::registerComponent(Component* c) {
     c->order_ = orderOf(c);
     components_.push_back(c);
+    if (c->hooks_ & detail::kUpdateHook) updateList_.push_back(c);
+    if (c->hooks_ & detail::kFixedUpdateHook) fixedUpdateList_.push_back(c);
     if (!c->owner_->shownInHierarchy()) return;  // wakes when first shown
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -149,6 +151,13 @@ void Scene::runPendingStarts() {
     }
 }
 
+template <class Hook>
+void Scene::runHook(const std::vector<Component*>& list, Hook hook) {
+    frameList_.assign(list.begin(), list.end());
+    for (Component* c : frameList_)
+        if (c->started_ && c->active()) hook(c);
+}
+
 void Scene::begin(const std::function<void(Scene&)>& build) {
     Time& t = time();
     t.time = 0;
@@ -179,9 +188,7 @@ void Scene::update(float dt) {
     while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f && steps < 8) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         ++steps;
-        frameList_.assign(components_.begin(), components_.end());
-        for (Component* c : frameList_)
-            if (c->started_ && c->active()) c->fixedUpdate();
+        runHook(fixedUpdateList_, [](Component* c) { c->fixedUpdate(); });
         // No world yet means no bodies, so there is nothing to step.
         static const std::vector<Contact> kNone;
         for (const Contact& contact : physics_ ? physics_->step(Time::fixedDeltaTime) : kNone) {
@@ -203,9 +210,7 @@ void Scene::update(float dt) {
 
     runPendingStarts();
     if (beforeFrameHooks) beforeFrameHooks(*this);
-    frameList_.assign(components_.begin(), components_.end());
-    for (Component* c : frameList_)
-        if (c->started_ && c->active()) c->update();
+    runHook(updateList_, [](Component* c) { c->update(); });
 
     sequences_.tick(t.time, frame_);
 }
@@ -234,8 +239,8 @@ void Scene::destroyMarked() {
         }
     }
     auto isRemoved = [](Component* c) { return c->removed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), isRemoved),
-                      components_.end());
+    for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
+        list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
                         pendingStart_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),

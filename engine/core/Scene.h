@@ -61,14 +61,14 @@ class Scene {
     void findComponents(std::vector<T*>& out, bool includeHidden = false) const {
         out.clear();
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = componentCast<T>(c))
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
                     out.push_back(t);
     }
     template <class T>
     T* findComponent(bool includeHidden = false) const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = componentCast<T>(c))
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy())) return t;
         return nullptr;
     }
@@ -113,6 +113,10 @@ class Scene {
     void reorder(std::type_index type, int order);  // components of `type` already added  // a
                                                     // woken component shown again before it started
     void flushAwake(bool sorted);
+    // Calls `hook` on each component of `list` that has started and is active, walking a copy:
+    // what the hooks add waits for the next pass.
+    template <class Hook>
+    void runHook(const std::vector<Component*>& list, Hook hook);
     void runPendingStarts();
     void destroyMarked();
     int orderOf(const Component* c) const;
@@ -123,6 +127,9 @@ class Scene {
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class has each frame hook, in the order of components_.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> frameList_;
