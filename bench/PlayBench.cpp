@@ -56,9 +56,15 @@ int score(engine::Scene& s) {
     return h ? h->getComponent<scoreHandler>()->score : 0;
 }
 
-// A game in full swing: two balls and at least one gem or killer falling.
+bool gameEnded(engine::Scene& s) {
+    auto* h = s.findWithLabel("Game Handler");
+    auto* end = h ? h->getComponent<gameOver>() : nullptr;
+    return !end || end->gameHasEnded;
+}
+
+// A game in full swing: two balls and at least one gem or killer falling, the game not over.
 bool inFlight(engine::Scene& s) {
-    return s.findAllWithLabel("Ball").size() >= 2 &&
+    return !gameEnded(s) && s.findAllWithLabel("Ball").size() >= 2 &&
            s.findAllWithLabel("Kill Collectable").size() + s.findAllWithLabel("Gem").size() > 0;
 }
 
@@ -90,25 +96,33 @@ struct Bare {
 }  // namespace
 
 // One frame of a game in full swing, timed only while two balls and a gem or killer are in the
-// field; after each, one step of a bare Box2D world holding copies of the field's bodies, so
-// `x_bare_step` (frame time over bare step time) comes from the same run.
+// field (a frame in which the game ends is BM_GameEndFrame's, and is left out here); after each,
+// one step of a bare Box2D world holding copies of the field's bodies, so `x_bare_step` (frame
+// time over bare step time) comes from the same run.
 static void BM_PlayFrame(benchmark::State& state) {
     Game g;
     Bare bare;
     double frameSeconds = 0, bareSeconds = 0;
-    long frames = 0, allocations = 0;
+    long frames = 0, allocations = 0, endings = 0;
     for (auto _ : state) {
-        if (!inFlight(g.scene())) {
-            bare.sinceCopy = kStepsPerCopy;
-            if (!untilInFlight(g)) {
-                state.SkipWithError("the field never held two balls and a collectable");
-                return;
+        for (;;) {
+            if (!inFlight(g.scene())) {
+                bare.sinceCopy = kStepsPerCopy;
+                if (!untilInFlight(g)) {
+                    state.SkipWithError("the field never held two balls and a collectable");
+                    return;
+                }
             }
+            bare.refresh(g.scene());
+            const long before = g.gameAllocations;
+            g.frame();
+            if (gameEnded(g.scene())) {  // the hit came in this frame
+                ++endings;
+                continue;
+            }
+            allocations += g.gameAllocations - before;
+            break;
         }
-        bare.refresh(g.scene());
-        const long before = g.gameAllocations;
-        g.frame();
-        allocations += g.gameAllocations - before;
         frameSeconds += seconds(g.lastFrame);
         bareSeconds += seconds(bare.timedStep());
         ++frames;
@@ -119,6 +133,7 @@ static void BM_PlayFrame(benchmark::State& state) {
     state.counters["x_bare_step"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
     state.counters["bare_step_us"] = bareSeconds / n * 1e6;
     state.counters["bodies"] = bare.bare.bodies();
+    state.counters["games_ended"] = static_cast<double>(endings);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
