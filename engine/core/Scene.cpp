@@ -123,24 +123,62 @@ void Scene::queueStart(Component* c) {
         pendingStart_.push_back(c);
 }
 
+// One nesting level's scratch list, taken from the scene's and handed back empty.
+class Scene::Batch {
+  public:
+    explicit Batch(Scene& s) : scene_(s) {
+        if (s.batchDepth_ == s.batches_.size())
+            s.batches_.push_back(std::make_unique<std::vector<Component*>>());
+        list_ = s.batches_[s.batchDepth_++].get();
+    }
+    ~Batch() {
+        list_->clear();
+        --scene_.batchDepth_;
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    std::vector<Component*>& list() { return *list_; }
+
+  private:
+    Scene& scene_;
+    std::vector<Component*>* list_;
+};
+
+namespace {
+// Lower order first, ties in the order they came. The batches of play are a handful of
+// components, sorted in place; std::stable_sort, which takes a heap buffer, is left to the
+// large batches of a scene's load.
+template <class Less>
+void sortStable(std::vector<Component*>& list, Less less) {
+    if (list.size() > 32) {
+        std::stable_sort(list.begin(), list.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
+}
+}  // namespace
+
 void Scene::flushAwake(bool sorted) {
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     while (!pendingAwake_.empty()) {
-        std::vector<Component*> batch;
+        Batch scratch(*this);
+        std::vector<Component*>& batch = scratch.list();
         batch.swap(pendingAwake_);
-        if (sorted)
-            std::stable_sort(batch.begin(), batch.end(),
-                             [](Component* a, Component* b) { return a->order_ < b->order_; });
+        if (sorted) sortStable(batch, byOrder);
         for (Component* c : batch)
             if (c->owner_->shownInHierarchy()) awaken(c);
     }
 }
 
 void Scene::runPendingStarts() {
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        Batch scratch(*this);
+        std::vector<Component*>& batch = scratch.list();
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](Component* a, Component* b) { return a->order_ < b->order_; });
+        sortStable(batch, byOrder);
         for (Component* c : batch) {
             if (c->started_ || c->removed_) continue;
             // Hidden since it woke (another component hid it first): it starts when shown.
@@ -222,7 +260,8 @@ void Scene::endFrame() {
 
 void Scene::destroyMarked() {
     anyMarked_ = false;
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     for (auto& o : objects_)
         if (o->removed_) doomed.push_back(o.get());
     for (GameObject* o : doomed) {

@@ -113,6 +113,7 @@ class Scene {
     void reorder(std::type_index type, int order);  // components of `type` already added  // a
                                                     // woken component shown again before it started
     void flushAwake(bool sorted);
+    class Batch;
     // Calls `hook` on each component of `list` that has started and is active, walking a copy:
     // what the hooks add waits for the next pass.
     template <class Hook>
@@ -133,6 +134,12 @@ class Scene {
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> frameList_;
+    // Scratch lists kept warm so a frame allocates nothing: batches of the creation and
+    // scene-start passes (one per nesting level, since hooks may build more objects) and the
+    // objects going at the end of a frame.
+    std::vector<std::unique_ptr<std::vector<Component*>>> batches_;
+    size_t batchDepth_ = 0;
+    std::vector<GameObject*> doomed_;
     std::unordered_map<std::type_index, int> order_;
     int buildDepth_ = 0;
     bool anyMarked_ = false;
