@@ -16,6 +16,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    ++objectsVersion_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     if (parent) o.setParent(parent, false);
@@ -58,9 +59,14 @@ GameObject* Scene::findWithLabel(const std::string& label) const {
 
 std::vector<GameObject*> Scene::findAllWithLabel(const std::string& label) const {
     std::vector<GameObject*> out;
+    findAllWithLabel(label, out);
+    return out;
+}
+
+void Scene::findAllWithLabel(const std::string& label, std::vector<GameObject*>& out) const {
+    out.clear();
     for (auto& o : objects_)
         if (!o->removed_ && o->label == label && o->shownInHierarchy()) out.push_back(o.get());
-    return out;
 }
 
 GameObject* Scene::find(const std::string& name) const {
@@ -260,6 +266,7 @@ void Scene::endFrame() {
 
 void Scene::destroyMarked() {
     anyMarked_ = false;
+    ++objectsVersion_;
     std::vector<GameObject*>& doomed = doomed_;
     doomed.clear();
     for (auto& o : objects_)

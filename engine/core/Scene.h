@@ -48,6 +48,8 @@ class Scene {
     // Shown objects only.
     GameObject* findWithLabel(const std::string& label) const;
     std::vector<GameObject*> findAllWithLabel(const std::string& label) const;
+    // The same into a list the caller keeps, for searches made every frame.
+    void findAllWithLabel(const std::string& label, std::vector<GameObject*>& out) const;
     GameObject* find(const std::string& name) const;
     GameObject* findAny(const std::string& name) const;  // hidden ones too
     template <class T>
@@ -73,6 +75,9 @@ class Scene {
         return nullptr;
     }
     std::vector<GameObject*> roots() const;
+    // Counts every object made and every end of frame that took objects away: a caller that
+    // keeps objects it looked up by name can tell when to look again.
+    uint64_t objectsVersion() const { return objectsVersion_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // The order of the creation and scene-start passes for components of type T (lower first;
@@ -145,6 +150,7 @@ class Scene {
     bool anyMarked_ = false;
     bool ended_ = false;
     uint64_t frame_ = 0;
+    uint64_t objectsVersion_ = 0;
     float fixedAccumulator_ = 0;
 };
 
