@@ -197,9 +197,13 @@ void Scene::runPendingStarts() {
 
 template <class Hook>
 void Scene::runHook(const std::vector<Component*>& list, Hook hook) {
-    frameList_.assign(list.begin(), list.end());
-    for (Component* c : frameList_)
-        if (c->started_ && c->active()) hook(c);
+    // The lists only grow during a frame (removal waits for its end), so the first `n` entries
+    // are the pass's; the list is indexed afresh each time, since a hook may make it grow.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled && !c->removed_ && c->owner_->shownInHierarchy_) hook(c);
+    }
 }
 
 void Scene::begin(const std::function<void(Scene&)>& build) {

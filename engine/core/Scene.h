@@ -119,8 +119,8 @@ class Scene {
                                                     // woken component shown again before it started
     void flushAwake(bool sorted);
     class Batch;
-    // Calls `hook` on each component of `list` that has started and is active, walking a copy:
-    // what the hooks add waits for the next pass.
+    // Calls `hook` on each component of `list` that has started and is active, of those listed
+    // when the pass began: what the hooks add waits for the next pass.
     template <class Hook>
     void runHook(const std::vector<Component*>& list, Hook hook);
     void runPendingStarts();
