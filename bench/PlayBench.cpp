@@ -104,6 +104,7 @@ static void BM_PlayFrame(benchmark::State& state) {
     Bare bare;
     double frameSeconds = 0, bareSeconds = 0;
     long frames = 0, allocations = 0, endings = 0;
+    long laterFrames = 0, laterAllocations = 0;  // from the second game on
     for (auto _ : state) {
         for (;;) {
             if (!inFlight(g.scene())) {
@@ -121,6 +122,10 @@ static void BM_PlayFrame(benchmark::State& state) {
                 continue;
             }
             allocations += g.gameAllocations - before;
+            if (endings > 0) {
+                ++laterFrames;
+                laterAllocations += g.gameAllocations - before;
+            }
             break;
         }
         frameSeconds += seconds(g.lastFrame);
@@ -130,6 +135,8 @@ static void BM_PlayFrame(benchmark::State& state) {
     }
     const double n = static_cast<double>(frames);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["allocs/frame 2nd game on"] =
+        laterFrames ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0;
     state.counters["x_bare_step"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
     state.counters["bare_step_us"] = bareSeconds / n * 1e6;
     state.counters["bodies"] = bare.bare.bodies();
