@@ -1,8 +1,8 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,22 +19,47 @@ constexpr int kTouch = 200;  // apart from the mouse and the input script
 // Buttons the bot presses when it finds them shown and free to touch, in this order. On a first
 // start the splash asks for a language: the bot takes English and then waits for the scene that
 // follows. The menu's Play Button starts a game, and every few games the bot goes back to the
-// menu instead of playing again.
-const char* const kButtons[] = {"English Button", "Close", "Play Again Button", "Resume Button",
-                                "Play Button"};
+// menu instead of playing again: the Menu Button, last, is looked up but not pressed in turn.
+const char* const kNames[] = {"English Button", "Close",       "Play Again Button",
+                              "Resume Button",  "Play Button", "Menu Button"};
+constexpr int kPlayAgain = 2;
+constexpr int kMenuButton = 5;
 constexpr int kGamesBeforeMenu = 4;
+}  // namespace
+
+void Autoplay::refreshButtons(engine::Scene& scene) {
+    static_assert(std::size(kNames) == kKnownButtons);
+    if (namedScene_ == &scene && namedVersion_ == scene.objectsVersion() &&
+        namedFrame_ <= scene.frame()) {
+        namedFrame_ = scene.frame();
+        return;
+    }
+    namedScene_ = &scene;
+    namedVersion_ = scene.objectsVersion();
+    namedFrame_ = scene.frame();
+    for (auto& list : named_) list.clear();
+    for (const auto& o : scene.objects())
+        for (int i = 0; i < kKnownButtons; ++i)
+            if (o->name == kNames[i]) named_[static_cast<size_t>(i)].push_back(o.get());
+}
 
 // A button a finger could press now: shown, interactable, and its face the topmost touch-hit
-// image at its centre (nothing, such as a fade, lies over it). Null otherwise.
-engine::Image* pressable(engine::Scene& scene, const char* name) {
-    engine::GameObject* b = scene.find(name);
+// image at its centre (nothing, such as a fade, lies over it). Null otherwise. The first shown
+// object of the name counts, as Scene::find would pick it.
+engine::Image* Autoplay::pressable(engine::Scene& scene, int button) {
+    refreshButtons(scene);
+    engine::GameObject* b = nullptr;
+    for (engine::GameObject* o : named_[static_cast<size_t>(button)])
+        if (!o->markedForRemoval() && o->shownInHierarchy()) {
+            b = o;
+            break;
+        }
     auto* img = b ? b->getComponent<engine::Image>() : nullptr;
     auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
     if (!img || !btn || !btn->interactable) return nullptr;
     const engine::Rect r = img->screenRect();
     return engine::UiEvents::hit(scene, {r.x + r.w / 2, r.y + r.h / 2}) == img ? img : nullptr;
 }
-}  // namespace
 
 Autoplay::Autoplay(float skill) : skill_(engine::clamp01(skill)) {}
 
@@ -49,14 +74,14 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         touchDown_ = false;
         return;
     }
-    for (const char* name : kButtons) {
-        engine::Image* img = pressable(scene, name);
+    for (int button = 0; button < kMenuButton; ++button) {
+        engine::Image* img = pressable(scene, button);
         if (!img) continue;
         // A person reads the screen for a moment before pressing on.
         if (++buttonWait_ < 90) return;
         buttonWait_ = 0;
-        if (std::string_view(name) == "Play Again Button" && ++gamesOver_ % kGamesBeforeMenu == 0)
-            if (engine::Image* menu = pressable(scene, "Menu Button")) img = menu;
+        if (button == kPlayAgain && ++gamesOver_ % kGamesBeforeMenu == 0)
+            if (engine::Image* menu = pressable(scene, kMenuButton)) img = menu;
         const engine::Rect r = img->screenRect();
         tap(input, {r.x + r.w / 2, r.y + r.h / 2});
         return;
@@ -87,9 +112,13 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         return -1;
     };
 
-    std::vector<float> danger(n, 0.f), lure(n, 0.f);
+    std::vector<float>& danger = danger_;
+    std::vector<float>& lure = lure_;
+    danger.assign(static_cast<size_t>(n), 0.f);
+    lure.assign(static_cast<size_t>(n), 0.f);
     const float floorY = rowObj->position().y;
-    for (engine::GameObject* ball : scene.findAllWithLabel("Ball")) {
+    scene.findAllWithLabel("Ball", found_);
+    for (engine::GameObject* ball : found_) {
         auto* m = ball->getComponent<ballMovement>();
         if (!m || m->freezeBall) continue;
         const int t = indexAt(m->newBouncePosition);
@@ -98,11 +127,13 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         const int under = indexAt(ball->position().x);
         if (under >= 0 && ball->position().y - floorY < 4.f) danger[under] += 10;
     }
-    for (engine::GameObject* k : scene.findAllWithLabel("Kill Collectable")) {
+    scene.findAllWithLabel("Kill Collectable", found_);
+    for (engine::GameObject* k : found_) {
         const int i = indexAt(k->position().x);
         if (i >= 0 && k->position().y > floorY - 1.f) danger[i] += 8;
     }
-    for (engine::GameObject* g : scene.findAllWithLabel("Gem")) {
+    scene.findAllWithLabel("Gem", found_);
+    for (engine::GameObject* g : found_) {
         const int i = indexAt(g->position().x);
         if (i >= 0 && g->position().y > floorY - 1.f) lure[i] += 1;
     }

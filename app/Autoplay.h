@@ -4,11 +4,16 @@
 // presses "Play Again" when the game-over buttons show, and picks English on the first-run
 // language page; every few games it goes back to the menu instead, and presses the menu's Play
 // Button once the menu lets it.
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+class GameObject;
+class Image;
 class Input;
 class Scene;
 }  // namespace engine
@@ -22,6 +27,18 @@ class Autoplay {
 
   private:
     void tap(engine::Input& input, engine::Vec2 at);
+    engine::Image* pressable(engine::Scene& scene, int button);
+    // The objects named as each button the bot knows, shown or not, looked up again only when
+    // the scene changes or makes or loses objects.
+    void refreshButtons(engine::Scene& scene);
+    static constexpr int kKnownButtons = 6;
+    std::array<std::vector<engine::GameObject*>, kKnownButtons> named_;
+    const engine::Scene* namedScene_ = nullptr;
+    uint64_t namedFrame_ = 0;
+    uint64_t namedVersion_ = ~uint64_t{0};
+    // Scratch of each look at the field.
+    std::vector<engine::GameObject*> found_;
+    std::vector<float> danger_, lure_;
     float skill_;
     int cooldown_ = 0;
     int buttonWait_ = 0;

@@ -2,6 +2,7 @@
 // A whole game run for the benchmarks: a fresh runtime with the game's scenes, the bot, and
 // the frame loop the program runs (without drawing), counting the game's own allocations.
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "app/AppFolders.h"
@@ -14,7 +15,8 @@
 #include "engine/runtime/Runtime.h"
 #include "scenes/Scenes.h"
 
-// Heap allocations so far (operator new is replaced in PlayBench.cpp).
+// Heap allocations so far: every malloc, calloc, realloc and aligned allocation, operator new's
+// included (PlayBench.cpp puts a counter in front of the C library's allocator).
 extern std::atomic<long> g_allocations;
 
 struct Game {
@@ -35,11 +37,15 @@ struct Game {
     }
     engine::Scene& scene() { return *engine::scenes().current(); }
     long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
+    // Wall time of the last frame's update and end of frame (the bot and the input left out).
+    std::chrono::steady_clock::duration lastFrame{};
     void frame() {
         if (botPlays) bot.act(scene(), engine::input());
         const long before = g_allocations.load();
+        const auto start = std::chrono::steady_clock::now();
         scene().update(1.f / 60.f);
         scene().endFrame();
+        lastFrame = std::chrono::steady_clock::now() - start;
         gameAllocations += g_allocations.load() - before;
         engine::input().nextFrame();
         engine::scenes().applyPending();

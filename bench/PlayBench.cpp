@@ -1,52 +1,193 @@
-// Cost of the play scene's game logic and physics per frame, and allocations in steady play.
+// Cost of the play scene's game logic and physics per frame, beside a bare Box2D world with the
+// same bodies; the frame in which a game ends; allocations in steady play.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <chrono>
+#include <cstddef>
 
+#include "bench/BareWorld.h"
 #include "bench/BenchGame.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
 
 std::atomic<long> g_allocations{0};
 
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+// Every heap allocation of the process goes through these, the C library's and SDL's as well as
+// operator new's; free needs no counter.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+
+void* malloc(size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void* calloc(size_t n, size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+void* memalign(size_t alignment, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, n);
+}
+void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, size_t alignment, size_t n) {
+    void* p = memalign(alignment, n);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+}
 
 namespace {
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 int score(engine::Scene& s) {
     auto* h = s.findWithLabel("Game Handler");
     return h ? h->getComponent<scoreHandler>()->score : 0;
 }
+
+bool gameEnded(engine::Scene& s) {
+    auto* h = s.findWithLabel("Game Handler");
+    auto* end = h ? h->getComponent<gameOver>() : nullptr;
+    return !end || end->gameHasEnded;
+}
+
+// A game in full swing: two balls and at least one gem or killer falling, the game not over.
+bool inFlight(engine::Scene& s) {
+    return !gameEnded(s) && s.findAllWithLabel("Ball").size() >= 2 &&
+           s.findAllWithLabel("Kill Collectable").size() + s.findAllWithLabel("Gem").size() > 0;
+}
+
+// Plays on (untimed) until the field is in full swing again; false if it never gets there.
+bool untilInFlight(Game& g) {
+    return g.playUntil([&] { return inFlight(g.scene()); }, 20000);
+}
+
+// The bare world is copied afresh this often, so it keeps to the game's field rather than
+// drifting on alone; the first step of a copy builds its contacts and is not timed.
+constexpr int kStepsPerCopy = 25;
+
+struct Bare {
+    BareWorld bare;
+    int sinceCopy = kStepsPerCopy;
+    void refresh(engine::Scene& s) {
+        if (sinceCopy < kStepsPerCopy) return;
+        bare.copyFrom(s.physics().box2d());
+        bare.step();
+        sinceCopy = 0;
+    }
+    Clock::duration timedStep() {
+        const auto start = Clock::now();
+        bare.step();
+        ++sinceCopy;
+        return Clock::now() - start;
+    }
+};
 }  // namespace
 
-// One frame of a game in full swing: two balls, gems and killers in flight.
+// One frame of a game in full swing, timed only while two balls and a gem or killer are in the
+// field (a frame in which the game ends is BM_GameEndFrame's, and is left out here); after each,
+// one step of a bare Box2D world holding copies of the field's bodies, so `x_bare_step` (frame
+// time over bare step time) comes from the same run.
 static void BM_PlayFrame(benchmark::State& state) {
     Game g;
-    g.playUntil(
-        [&] {
-            return g.scene().findAllWithLabel("Ball").size() >= 2 &&
-                   !g.scene().findAllWithLabel("Kill Collectable").empty();
-        },
-        20000);
-    state.counters["balls"] = static_cast<double>(g.scene().findAllWithLabel("Ball").size());
-    long frames = 0;
-    g.gameAllocations = 0;
+    Bare bare;
+    double frameSeconds = 0, bareSeconds = 0;
+    long frames = 0, allocations = 0, endings = 0;
+    long laterFrames = 0, laterAllocations = 0;  // from the second game on
     for (auto _ : state) {
-        g.frame();
+        for (;;) {
+            if (!inFlight(g.scene())) {
+                bare.sinceCopy = kStepsPerCopy;
+                if (!untilInFlight(g)) {
+                    state.SkipWithError("the field never held two balls and a collectable");
+                    return;
+                }
+            }
+            bare.refresh(g.scene());
+            const long before = g.gameAllocations;
+            g.frame();
+            if (gameEnded(g.scene())) {  // the hit came in this frame
+                ++endings;
+                continue;
+            }
+            allocations += g.gameAllocations - before;
+            if (endings > 0) {
+                ++laterFrames;
+                laterAllocations += g.gameAllocations - before;
+            }
+            break;
+        }
+        frameSeconds += seconds(g.lastFrame);
+        bareSeconds += seconds(bare.timedStep());
         ++frames;
+        state.SetIterationTime(seconds(g.lastFrame));
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(g.gameAllocations) / static_cast<double>(frames);
-    state.counters["score"] = score(g.scene());
+    const double n = static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["allocs/frame 2nd game on"] =
+        laterFrames ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0;
+    state.counters["x_bare_step"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+    state.counters["bare_step_us"] = bareSeconds / n * 1e6;
+    state.counters["bodies"] = bare.bare.bodies();
+    state.counters["games_ended"] = static_cast<double>(endings);
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// One step of the bare Box2D world alone: the same bodies as the field in full swing, copied
+// afresh every few steps.
+static void BM_BareBox2DStep(benchmark::State& state) {
+    Game g;
+    Bare bare;
+    for (auto _ : state) {
+        if (bare.sinceCopy >= kStepsPerCopy) {
+            if (!untilInFlight(g)) {
+                state.SkipWithError("the field never held two balls and a collectable");
+                return;
+            }
+            bare.refresh(g.scene());
+            g.frame();  // the field moves on between copies
+        }
+        state.SetIterationTime(seconds(bare.timedStep()));
+    }
+    state.counters["bodies"] = bare.bare.bodies();
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The frame in which a game ends: the hit's handler (the save among its work) and the rest of
+// that frame.
+static void BM_GameEndFrame(benchmark::State& state) {
+    Game g;
+    long allocations = 0;
+    for (auto _ : state) {
+        g.playUntil([&] { return score(g.scene()) >= 3; }, 20000);
+        auto* end = g.scene().findWithLabel("Game Handler")->getComponent<gameOver>();
+        const long before = g_allocations.load();
+        const auto start = Clock::now();
+        end->GameOver();
+        const auto hit = Clock::now() - start;
+        allocations += g_allocations.load() - before;
+        const long frameBefore = g.gameAllocations;
+        g.frame();
+        allocations += g.gameAllocations - frameBefore;
+        state.SetIterationTime(seconds(hit + g.lastFrame));
+        g.playUntil([&] { return g.scene().find("Play Again Button") != nullptr; }, 2000);
+        end->ResetLevel();
+    }
+    state.counters["allocs"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameEndFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The game end and the game-over screen, from the hit to the shown buttons.
 static void BM_GameOverSequence(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "scenes/PlayTemplates.h"
 
+#include <memory>
+#include <vector>
+
 #include "data/BallObject.h"
 #include "effects/Spin.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,9 +40,13 @@ void collectableBody(GameObject& o, engine::Vec2 size) {
 }
 
 // A missed gem or killer drops into the water just below the pads' tops (the row is at y -10):
-// a crown of water and a spreading ring, then nothing.
-void splashIntoPond(GameObject& o) {
-    o.addComponent<PondSplash>().splash = [](Scene& s) -> GameObject& {
+// a crown of water and a spreading ring, then nothing. A splash that has played out hides and
+// waits in `spare` for the next drop of its kind.
+using Spare = std::shared_ptr<std::vector<GameObject*>>;
+void splashIntoPond(GameObject& o, const Spare& spare) {
+    auto& pond = o.addComponent<PondSplash>();
+    pond.spare = spare;
+    pond.splash = [spare](Scene& s) -> GameObject& {
         GameObject& root = kit::object(s, "Splash");
         GameObject& ring = kit::object(s, "Splash Ring", &root, {0, 0.1f});
         kit::sprite(ring, "ripple", kit::Pads, 3);
@@ -56,7 +63,10 @@ void splashIntoPond(GameObject& o) {
              {&crown, Prop::ScaleX, {{0, 0.6f}, {0.45f, 1.2f, Ease::Out}}},
              {&crown, Prop::PosY, {{0, 0.2f}, {0.15f, 0.9f, Ease::Out}, {0.45f, 0.25f, Ease::In}}},
              {&crown, Prop::Alpha, {{0, 1}, {0.25f, 1}, {0.45f, 0, Ease::In}}}},
-            {{0.55f, [&s, &root] { s.remove(root); }}}});
+            {{0.55f, [&root, spare] {
+                  root.setShown(false);
+                  spare->push_back(&root);
+              }}}});
         return root;
     };
 }
@@ -119,11 +129,12 @@ engine::Template ballSkin(const BallObject& skin) {
 }
 
 engine::Template gem(InventoryObject* inventory) {
-    return [inventory](Scene& s) -> GameObject& {
+    return [inventory,
+            spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
         GameObject& g = kit::object(s, "Gem", nullptr, {0, kDropHeight, 0}, "Gem");
         kit::sprite(g, "gem", kit::Falling);
         collectableBody(g, {1.1f, 1.2f});
-        splashIntoPond(g);
+        splashIntoPond(g, spare);
         auto& c = g.addComponent<GemCollectable>();
         c.inventory = inventory;
         // Collected gems count into the wallet display shown when the gem appears.
@@ -166,10 +177,10 @@ struct KillerKind {
 };
 
 engine::Template killer(KillerKind k) {
-    return [k](Scene& s) -> GameObject& {
+    return [k, spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
         GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
         collectableBody(o, k.box);
-        splashIntoPond(o);
+        splashIntoPond(o, spare);
         auto& killer = o.addComponent<KillCollectable>();
         killer.startFallSpeed = 9;
         killer.endFallSpeed = 15;

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+int detail::nextComponentTypeNumber() {
+    static int next = 0;
+    return next++;
+}
+
 Scene& Component::scene() const { return owner_->scene(); }
 
 bool Component::active() const { return enabled && !removed_ && owner_->shownInHierarchy(); }

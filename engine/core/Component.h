@@ -1,6 +1,12 @@
 #pragma once
 // Base of every behaviour. The scene calls the hooks; a component never calls its own.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Sequence.h"
 
@@ -46,11 +52,76 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    template <class T>
+    friend T* componentCast(Component* c);
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool removed_ = false;
+    uint8_t hooks_ = 0;  // which frame hooks its class overrides (Hook bits)
     int order_ = 0;
+    int typeNumber_ = -1;  // dense number of its class, for componentCast
 };
+
+namespace detail {
+// The frame hooks the scene keeps lists for.
+enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2 };
+
+// A class overrides a hook when taking the hook's address through it names a member of some
+// class other than Component (its own or a base between).
+template <class T>
+constexpr uint8_t hooksOf() {
+    uint8_t h = 0;
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kUpdateHook;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kFixedUpdateHook;
+    return h;
+}
+
+// Every component class gets a small number on its first instance, so a cast can look its
+// answer up by number instead of asking the run-time type machinery each time.
+int nextComponentTypeNumber();
+template <class T>
+int componentTypeNumber() {
+    static const int number = nextComponentTypeNumber();
+    return number;
+}
+
+// For a target class T, the offset from the Component part of an object of each numbered class
+// to its T part, or kNoCast when it is no T. The layout of a complete object is fixed by its
+// class, so the answer of the first dynamic_cast holds for every later object of that class.
+// Scenes run on one thread; so do these tables.
+inline constexpr std::ptrdiff_t kNoCast = std::numeric_limits<std::ptrdiff_t>::min();
+inline constexpr std::ptrdiff_t kUnknownCast = std::numeric_limits<std::ptrdiff_t>::max();
+template <class T>
+std::vector<std::ptrdiff_t>& castTable() {
+    static std::vector<std::ptrdiff_t> table;
+    return table;
+}
+}  // namespace detail
+
+// dynamic_cast<T*>(c), answered from a table after the first object of each class.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        auto& table = detail::castTable<T>();
+        const auto number = static_cast<size_t>(c->typeNumber_);
+        if (c->typeNumber_ < 0) return dynamic_cast<T*>(c);
+        if (number >= table.size()) table.resize(number + 1, detail::kUnknownCast);
+        std::ptrdiff_t& offset = table[number];
+        if (offset == detail::kUnknownCast) {
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::kNoCast;
+        }
+        if (offset == detail::kNoCast) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -19,15 +19,17 @@ Vec2 rotated(Vec2 v, float degrees) {
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::shownInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->shown_) return false;
-    return true;
+void GameObject::refreshShown() {
+    const bool now = shown_ && (!parent_ || parent_->shownInHierarchy_);
+    if (now == shownInHierarchy_) return;
+    shownInHierarchy_ = now;
+    for (GameObject* child : children_) child->refreshShown();
 }
 
 void GameObject::setShown(bool shown) {
     if (shown_ == shown) return;
     shown_ = shown;
+    refreshShown();
     if (shown && shownInHierarchy()) onHierarchyShown();
 }
 
@@ -89,6 +91,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshShown();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

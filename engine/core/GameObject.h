@@ -28,7 +28,8 @@ class GameObject {
     // Shown/hidden. Showing an object whose components never ran their creation hooks runs
     // them now; their scene-start hooks follow before the next frame.
     bool shownSelf() const { return shown_; }
-    bool shownInHierarchy() const;
+    // Kept up to date as this object or one above it is shown, hidden or re-parented.
+    bool shownInHierarchy() const { return shownInHierarchy_; }
     void setShown(bool shown);
 
     // --- transform (z is kept but only orders nothing; rotation is degrees about z, ccw)
@@ -60,13 +61,15 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = detail::hooksOf<T>();
+        c->typeNumber_ = detail::componentTypeNumber<T>();
         attach(std::move(c));
         return ref;
     }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     // On this object or below it; hidden children only when includeHidden.
@@ -87,9 +90,11 @@ class GameObject {
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
     void onHierarchyShown();
+    void refreshShown();  // this object's cached state and, when it changed, its children's
 
     Scene* scene_;
     bool shown_ = true;
+    bool shownInHierarchy_ = true;
     bool removed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

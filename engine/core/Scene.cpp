@@ -16,6 +16,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    ++objectsVersion_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     if (parent) o.setParent(parent, false);
@@ -58,9 +59,14 @@ GameObject* Scene::findWithLabel(const std::string& label) const {
 
 std::vector<GameObject*> Scene::findAllWithLabel(const std::string& label) const {
     std::vector<GameObject*> out;
+    findAllWithLabel(label, out);
+    return out;
+}
+
+void Scene::findAllWithLabel(const std::string& label, std::vector<GameObject*>& out) const {
+    out.clear();
     for (auto& o : objects_)
         if (!o->removed_ && o->label == label && o->shownInHierarchy()) out.push_back(o.get());
-    return out;
 }
 
 GameObject* Scene::find(const std::string& name) const {
@@ -90,6 +96,8 @@ int Scene::orderOf(const Component* c) const {
 void Scene::registerComponent(Component* c) {
     c->order_ = orderOf(c);
     components_.push_back(c);
+    if (c->hooks_ & detail::kUpdateHook) updateList_.push_back(c);
+    if (c->hooks_ & detail::kFixedUpdateHook) fixedUpdateList_.push_back(c);
     if (!c->owner_->shownInHierarchy()) return;  // wakes when first shown
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -121,24 +129,62 @@ void Scene::queueStart(Component* c) {
         pendingStart_.push_back(c);
 }
 
+// One nesting level's scratch list, taken from the scene's and handed back empty.
+class Scene::Batch {
+  public:
+    explicit Batch(Scene& s) : scene_(s) {
+        if (s.batchDepth_ == s.batches_.size())
+            s.batches_.push_back(std::make_unique<std::vector<Component*>>());
+        list_ = s.batches_[s.batchDepth_++].get();
+    }
+    ~Batch() {
+        list_->clear();
+        --scene_.batchDepth_;
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    std::vector<Component*>& list() { return *list_; }
+
+  private:
+    Scene& scene_;
+    std::vector<Component*>* list_;
+};
+
+namespace {
+// Lower order first, ties in the order they came. The batches of play are a handful of
+// components, sorted in place; std::stable_sort, which takes a heap buffer, is left to the
+// large batches of a scene's load.
+template <class Less>
+void sortStable(std::vector<Component*>& list, Less less) {
+    if (list.size() > 32) {
+        std::stable_sort(list.begin(), list.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
+}
+}  // namespace
+
 void Scene::flushAwake(bool sorted) {
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     while (!pendingAwake_.empty()) {
-        std::vector<Component*> batch;
+        Batch scratch(*this);
+        std::vector<Component*>& batch = scratch.list();
         batch.swap(pendingAwake_);
-        if (sorted)
-            std::stable_sort(batch.begin(), batch.end(),
-                             [](Component* a, Component* b) { return a->order_ < b->order_; });
+        if (sorted) sortStable(batch, byOrder);
         for (Component* c : batch)
             if (c->owner_->shownInHierarchy()) awaken(c);
     }
 }
 
 void Scene::runPendingStarts() {
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        Batch scratch(*this);
+        std::vector<Component*>& batch = scratch.list();
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](Component* a, Component* b) { return a->order_ < b->order_; });
+        sortStable(batch, byOrder);
         for (Component* c : batch) {
             if (c->started_ || c->removed_) continue;
             // Hidden since it woke (another component hid it first): it starts when shown.
@@ -146,6 +192,17 @@ void Scene::runPendingStarts() {
             c->started_ = true;
             c->start();
         }
+    }
+}
+
+template <class Hook>
+void Scene::runHook(const std::vector<Component*>& list, Hook hook) {
+    // The lists only grow during a frame (removal waits for its end), so the first `n` entries
+    // are the pass's; the list is indexed afresh each time, since a hook may make it grow.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled && !c->removed_ && c->owner_->shownInHierarchy_) hook(c);
     }
 }
 
@@ -179,9 +236,7 @@ void Scene::update(float dt) {
     while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f && steps < 8) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         ++steps;
-        frameList_.assign(components_.begin(), components_.end());
-        for (Component* c : frameList_)
-            if (c->started_ && c->active()) c->fixedUpdate();
+        runHook(fixedUpdateList_, [](Component* c) { c->fixedUpdate(); });
         // No world yet means no bodies, so there is nothing to step.
         static const std::vector<Contact> kNone;
         for (const Contact& contact : physics_ ? physics_->step(Time::fixedDeltaTime) : kNone) {
@@ -203,9 +258,7 @@ void Scene::update(float dt) {
 
     runPendingStarts();
     if (beforeFrameHooks) beforeFrameHooks(*this);
-    frameList_.assign(components_.begin(), components_.end());
-    for (Component* c : frameList_)
-        if (c->started_ && c->active()) c->update();
+    runHook(updateList_, [](Component* c) { c->update(); });
 
     sequences_.tick(t.time, frame_);
 }
@@ -217,7 +270,9 @@ void Scene::endFrame() {
 
 void Scene::destroyMarked() {
     anyMarked_ = false;
-    std::vector<GameObject*> doomed;
+    ++objectsVersion_;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     for (auto& o : objects_)
         if (o->removed_) doomed.push_back(o.get());
     for (GameObject* o : doomed) {
@@ -234,8 +289,8 @@ void Scene::destroyMarked() {
         }
     }
     auto isRemoved = [](Component* c) { return c->removed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), isRemoved),
-                      components_.end());
+    for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
+        list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
                         pendingStart_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),

@@ -48,6 +48,8 @@ class Scene {
     // Shown objects only.
     GameObject* findWithLabel(const std::string& label) const;
     std::vector<GameObject*> findAllWithLabel(const std::string& label) const;
+    // The same into a list the caller keeps, for searches made every frame.
+    void findAllWithLabel(const std::string& label, std::vector<GameObject*>& out) const;
     GameObject* find(const std::string& name) const;
     GameObject* findAny(const std::string& name) const;  // hidden ones too
     template <class T>
@@ -61,18 +63,21 @@ class Scene {
     void findComponents(std::vector<T*>& out, bool includeHidden = false) const {
         out.clear();
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = componentCast<T>(c))
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy()))
                     out.push_back(t);
     }
     template <class T>
     T* findComponent(bool includeHidden = false) const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
+            if (auto* t = componentCast<T>(c))
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy())) return t;
         return nullptr;
     }
     std::vector<GameObject*> roots() const;
+    // Counts every object made and every end of frame that took objects away: a caller that
+    // keeps objects it looked up by name can tell when to look again.
+    uint64_t objectsVersion() const { return objectsVersion_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // The order of the creation and scene-start passes for components of type T (lower first;
@@ -113,6 +118,11 @@ class Scene {
     void reorder(std::type_index type, int order);  // components of `type` already added  // a
                                                     // woken component shown again before it started
     void flushAwake(bool sorted);
+    class Batch;
+    // Calls `hook` on each component of `list` that has started and is active, of those listed
+    // when the pass began: what the hooks add waits for the next pass.
+    template <class Hook>
+    void runHook(const std::vector<Component*>& list, Hook hook);
     void runPendingStarts();
     void destroyMarked();
     int orderOf(const Component* c) const;
@@ -123,14 +133,24 @@ class Scene {
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class has each frame hook, in the order of components_.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> frameList_;
+    // Scratch lists kept warm so a frame allocates nothing: batches of the creation and
+    // scene-start passes (one per nesting level, since hooks may build more objects) and the
+    // objects going at the end of a frame.
+    std::vector<std::unique_ptr<std::vector<Component*>>> batches_;
+    size_t batchDepth_ = 0;
+    std::vector<GameObject*> doomed_;
     std::unordered_map<std::type_index, int> order_;
     int buildDepth_ = 0;
     bool anyMarked_ = false;
     bool ended_ = false;
     uint64_t frame_ = 0;
+    uint64_t objectsVersion_ = 0;
     float fixedAccumulator_ = 0;
 };
 

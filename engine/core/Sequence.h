@@ -4,6 +4,7 @@
 // component starts it; it then runs its first step at once. The scene resumes it later and
 // destroys it when it finishes, is cancelled, its object is removed, or the scene ends.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -12,9 +13,22 @@ namespace engine {
 
 class SequenceRunner;
 
+namespace detail {
+// Coroutine frames of sequences come from lists of freed frames of the same size class, so a
+// sequence started in play reuses the memory of one that ended instead of asking the heap.
+void* takeSequenceFrame(std::size_t bytes);
+void giveBackSequenceFrame(void* frame, std::size_t bytes) noexcept;
+// Frames taken from the heap so far on this thread (the lists never give memory back).
+std::size_t sequenceFramesFromHeap();
+}  // namespace detail
+
 class Sequence {
   public:
     struct promise_type {
+        static void* operator new(std::size_t bytes) { return detail::takeSequenceFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            detail::giveBackSequenceFrame(frame, bytes);
+        }
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -1,6 +1,8 @@
 #include "engine/core/SequenceRunner.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace engine {
 
@@ -9,6 +11,51 @@ WaitRequest*& currentWait() {
     static WaitRequest* w = nullptr;
     return w;
 }
+
+namespace {
+// Size classes of 64 bytes up to 4 KiB; a larger frame goes straight to the heap.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    std::array<FreeFrame*, kClasses> free{};
+    std::size_t fromHeap = 0;
+};
+// Made once per thread and never destroyed: a sequence may end after static destructors ran.
+FramePool& pool() {
+    thread_local FramePool* p = new FramePool;
+    return *p;
+}
+std::size_t classOf(std::size_t bytes) { return (bytes + kClassBytes - 1) / kClassBytes; }
+}  // namespace
+
+void* takeSequenceFrame(std::size_t bytes) {
+    const std::size_t c = classOf(bytes);
+    FramePool& p = pool();
+    if (c >= kClasses) return ::operator new(bytes);
+    if (FreeFrame* f = p.free[c]) {
+        p.free[c] = f->next;
+        return f;
+    }
+    ++p.fromHeap;
+    return ::operator new(c* kClassBytes);
+}
+
+void giveBackSequenceFrame(void* frame, std::size_t bytes) noexcept {
+    const std::size_t c = classOf(bytes);
+    if (c >= kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& p = pool();
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = p.free[c];
+    p.free[c] = f;
+}
+
+std::size_t sequenceFramesFromHeap() { return pool().fromHeap; }
 }  // namespace detail
 
 SequenceRunner::~SequenceRunner() { clear(); }

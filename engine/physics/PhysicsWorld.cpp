@@ -39,6 +39,19 @@ b2BodyType toB2(BodyType t) {
 }
 }  // namespace
 
+}  // namespace engine
+
+// Box2D times the parts of every step for its profile, reading the clock about a dozen times a
+// step; the game never reads that profile, and Debian's build has no switch to leave it out.
+// These definitions take the place of the shared library's own (it calls them through its
+// symbol table), so the timers cost nothing and the profile reads zero. Against a static Box2D
+// they would clash at link time, which is the point to drop them.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }
+
+namespace engine {
+
 class PhysicsWorld::Listener : public b2ContactListener {
   public:
     explicit Listener(std::vector<Contact>& out) : out_(out) {}

@@ -30,6 +30,9 @@ class PhysicsWorld final : public Simulation {
     GameObject* overlapPoint(Vec2 world);
 
     float unitsPerMetre() const { return scale_; }
+    // The Box2D world itself: the benchmarks copy its bodies into a bare world to step side by
+    // side with the game's frame.
+    const b2World& box2d() const { return *world_; }
     void add(RigidBody* body);
     void remove(RigidBody* body);
     void add(BoxCollider* collider);

@@ -275,3 +275,45 @@ std::string killerName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KillerAtTheEnd, ::testing::Values(0, 1, 2), killerName);
 
 }  // namespace
+
+// A drop that misses splashes into the pond where it meets the water. A splash that has played
+// out waits hidden and is the next drop's, shown again where that one falls; two drops in the
+// water at once get a splash each.
+TEST_F(Collectables, SplashesThatPlayedOutAreTheNextDropsSplashes) {
+    playQuietly();
+    auto splashes = [&] {
+        std::vector<engine::GameObject*> out;
+        for (const auto& o : scene().objects())
+            if (o->name == "Splash" && !o->markedForRemoval()) out.push_back(o.get());
+        return out;
+    };
+    auto shown = [&] {
+        size_t n = 0;
+        for (engine::GameObject* s : splashes()) n += s->shownInHierarchy();
+        return n;
+    };
+    const float duckX = duck().position().x;
+    const int away = std::abs(location(0).position().x - duckX) > 2 ? 0 : 4;
+    const int other = away == 0 ? 1 : 3;
+    drop(drops().gemCollectable, away, -9.f);
+    ASSERT_TRUE(framesUntil([&] { return shown() == 1; }, 120)) << "no splash";
+    engine::GameObject* first = splashes().at(0);
+    EXPECT_NEAR(first->position().x, location(away).position().x, 0.01f);
+    ASSERT_TRUE(framesUntil([&] { return shown() == 0; }, 120)) << "the splash never ended";
+    frames(1);
+    ASSERT_EQ(splashes().size(), 1u) << "kept, hidden";
+
+    drop(drops().gemCollectable, other, -9.f);
+    ASSERT_TRUE(framesUntil([&] { return shown() == 1; }, 120));
+    ASSERT_EQ(splashes().size(), 1u);
+    EXPECT_EQ(splashes()[0], first);
+    EXPECT_NEAR(first->position().x, location(other).position().x, 0.01f);
+    frames(3);
+    EXPECT_LT(first->findChild("Splash Ring")->localScale.x, 0.6f) << "its animation began again";
+    ASSERT_TRUE(framesUntil([&] { return shown() == 0; }, 120));
+
+    drop(drops().gemCollectable, away, -9.f);
+    drop(drops().killerCollectables[0], other, -9.f);
+    ASSERT_TRUE(framesUntil([&] { return shown() == 2; }, 120));
+    EXPECT_EQ(splashes().size(), 2u);
+}

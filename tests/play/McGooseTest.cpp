@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "data/AssetRegistry.h"
 #include "data/BallObject.h"
@@ -133,16 +134,20 @@ TEST_F(InMode, EveryKillerThatFallsIsTheGooseAlsoInPairs) {
     std::set<std::string> names;
     int mostAtOnce = 0;
     int seen = 0;
-    std::set<const engine::GameObject*> counted;
+    // A killer is new when it was not in the field a frame ago: a later one may be made where
+    // the memory of one gone before was.
+    std::set<const engine::GameObject*> before;
     for (int f = 0; f < 120 * 60 && (seen < 8 || mostAtOnce < 2); ++f) {
         frames(1);
         const auto killers = scene().findAllWithLabel("Kill Collectable");
         mostAtOnce = std::max(mostAtOnce, static_cast<int>(killers.size()));
+        std::set<const engine::GameObject*> now(killers.begin(), killers.end());
         for (const engine::GameObject* k : killers)
-            if (counted.insert(k).second) {
+            if (!before.count(k)) {
                 names.insert(k->name);
                 ++seen;
             }
+        before = std::move(now);
     }
     EXPECT_GE(seen, 8);
     EXPECT_GE(mostAtOnce, 2);  // a pair came down together

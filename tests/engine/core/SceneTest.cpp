@@ -1,7 +1,9 @@
 // Hook order, hidden objects, mid-frame creation and end-of-frame removal.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -161,4 +163,124 @@ TEST(Scene, FindingByLabelSkipsHiddenWhileComponentSearchMayIncludeThem) {
     EXPECT_EQ(s.findWithLabel("Gem"), nullptr);
     EXPECT_TRUE(s.findComponents<Probe>().empty());
     EXPECT_EQ(s.findComponents<Probe>(true).size(), 1u);
+}
+
+// A frame hook that runs a test's step once, in the frame it is asked for.
+struct Step : engine::Component {
+    std::function<void()> once;
+    void update() override {
+        g_log.push_back("step");
+        if (auto f = std::exchange(once, {})) f();
+    }
+};
+
+// The shown state of an object follows every change above it at once, in the middle of a frame
+// as well: hiding a grandparent, re-parenting under a hidden object, showing again, and objects
+// made under a hidden parent.
+TEST(Scene, ShownStateFollowsHidingReparentingAndShowingAboveIt) {
+    g_log.clear();
+    Scene s("T");
+    GameObject *top = nullptr, *mid = nullptr, *leaf = nullptr, *shade = nullptr, *loose = nullptr;
+    Step* step = nullptr;
+    s.begin([&](Scene& sc) {
+        step = &sc.createObject("step").addComponent<Step>();  // first: its hook runs first
+        top = &sc.createObject("top");
+        mid = &sc.createObject("mid", top);
+        leaf = &sc.createObject("leaf", mid);
+        leaf->addComponent<Probe>("leaf");
+        shade = &sc.createObject("shade");
+        shade->setShown(false);
+        loose = &sc.createObject("loose");
+        loose->addComponent<Probe>("loose");
+    });
+    g_log.clear();
+
+    step->once = [&] { top->setShown(false); };
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"step", "loose.update"}))
+        << "hidden by a grandparent earlier in the same frame";
+    EXPECT_FALSE(leaf->shownInHierarchy());
+    EXPECT_TRUE(leaf->shownSelf());
+
+    g_log.clear();
+    step->once = [&] {
+        loose->setParent(shade);
+        leaf->setParent(nullptr);  // out from under the hidden top
+    };
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"step", "leaf.update"}));
+    EXPECT_FALSE(loose->shownInHierarchy());
+    EXPECT_TRUE(leaf->shownInHierarchy());
+
+    g_log.clear();
+    GameObject& late = s.createObject("late", shade);
+    late.addComponent<Probe>("late");
+    EXPECT_FALSE(late.shownInHierarchy());
+    EXPECT_TRUE(g_log.empty()) << "made under a hidden parent: waits to be shown";
+    shade->setShown(true);
+    EXPECT_TRUE(late.shownInHierarchy());
+    EXPECT_TRUE(loose->shownInHierarchy());
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.awake", "late.start", "step", "leaf.update",
+                                               "loose.update", "late.update"}));
+    EXPECT_EQ(s.find("late"), &late);
+    EXPECT_EQ(s.find("mid"), nullptr) << "still under the hidden top";
+}
+
+// An object removed by a frame hook still takes part in the rest of that frame; from the next
+// frame on, none of its components are called, and what is made after it works as usual.
+TEST(Scene, ObjectRemovedDuringAFrameLeavesEveryHookList) {
+    g_log.clear();
+    Scene s("T");
+    struct Ticker : engine::Component {
+        std::string id;
+        void fixedUpdate() override { g_log.push_back(id + ".fixed"); }
+    };
+    GameObject* doomed = nullptr;
+    Step* step = nullptr;
+    s.begin([&](Scene& sc) {
+        step = &sc.createObject("step").addComponent<Step>();
+        doomed = &sc.createObject("doomed");
+        doomed->addComponent<Probe>("d");
+        doomed->addComponent<Ticker>().id = "d";
+        sc.createObject("kid", doomed).addComponent<Probe>("k");
+    });
+    g_log.clear();
+    step->once = [&] { s.remove(*doomed); };
+    s.update(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"d.fixed", "step", "d.update", "k.update"}));
+    s.endFrame();
+    g_log.clear();
+    GameObject& next = s.createObject("next");
+    next.addComponent<Ticker>().id = "n";
+    s.update(0.02f);
+    s.endFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"n.fixed", "step"}));
+}
+
+// Looking components up by class answers as dynamic_cast would, for a derived class found
+// through its base, a base that is not the derived class, and again once the answer is known.
+TEST(Scene, ComponentLookupsFollowTheClassHierarchy) {
+    g_log.clear();
+    Scene s("T");
+    GameObject *plain = nullptr, *early = nullptr;
+    s.begin([&](Scene& sc) {
+        plain = &sc.createObject("plain");
+        plain->addComponent<Probe>("p");
+        early = &sc.createObject("early");
+        early->addComponent<Early>("e");
+    });
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plain->getComponent<Early>(), nullptr);
+        ASSERT_NE(early->getComponent<Probe>(), nullptr);
+        EXPECT_EQ(early->getComponent<Probe>()->id, "e");
+        EXPECT_EQ(early->getComponent<Early>(), early->getComponent<Probe>());
+        EXPECT_EQ(plain->getComponent<Step>(), nullptr);
+        EXPECT_EQ(s.findComponents<Probe>().size(), 2u);
+        EXPECT_EQ(s.findComponents<Early>().size(), 1u);
+    }
+    g_log.clear();
+    frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.update", "e.update"}))
+        << "a frame hook inherited from a base class is still called";
 }

@@ -245,3 +245,45 @@ TEST_P(MidFrame, AWaitCountsFromTheFrameItStartedIn) {
 
 INSTANTIATE_TEST_SUITE_P(Starters, MidFrame, ::testing::ValuesIn(kMidFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Sequences started one after another in play reuse the frames of those that ended, whatever
+// their size: after the first of each kind, no frame comes from the heap. A frame too large for
+// the lists still works.
+TEST_F(Fixture, EndedSequencesLeaveTheirFramesForTheNextOnes) {
+    struct Kinds : engine::Component {
+        int done = 0;
+        engine::Sequence Small() {
+            co_await engine::NextFrame();
+            ++done;
+        }
+        engine::Sequence Large() {
+            char scratch[600] = {};
+            scratch[599] = 1;
+            co_await engine::Wait(0.1f);
+            done += scratch[599];
+        }
+        engine::Sequence Huge() {
+            volatile char scratch[9000] = {};
+            scratch[8999] = 1;
+            co_await engine::NextFrame();
+            done += scratch[8999];
+        }
+    };
+    auto& k = o->addComponent<Kinds>();
+    frames(1);
+    for (int round = 0; round < 2; ++round) {
+        k.startSequence(k.Small());
+        k.startSequence(k.Large());
+        k.startSequence(k.Huge());
+        frames(2);
+    }
+    const size_t warm = engine::detail::sequenceFramesFromHeap();
+    for (int round = 0; round < 20; ++round) {
+        k.startSequence(k.Small());
+        k.startSequence(k.Large());
+        k.startSequence(k.Huge());
+        frames(2);
+    }
+    EXPECT_EQ(k.done, 66);
+    EXPECT_EQ(engine::detail::sequenceFramesFromHeap(), warm);
+}
