@@ -230,7 +230,7 @@ void loadBuiltInCatalogue(AssetRegistry& registry) {
     duck->skinName = "Classic Duck";
     duck->description = "Sunny yellow and ready to hop. Every pond needs one.";
     duck->skinNameFrench = "Canard classique";
-    duck->descriptionFrench = "Jaune soleil et prêt à sautiller. Chaque mare en a besoin.";
+    duck->descriptionFrench = "Jaune soleil et toujours prêt à sautiller. Pas de mare sans lui.";
     duck->skinNameJapanese = "クラシックダック";
     duck->descriptionJapanese =
         "おひさま色で、いつでも跳ねる準備ばっちり。どの池にも欠かせない一羽。";

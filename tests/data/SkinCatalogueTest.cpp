@@ -259,6 +259,30 @@ INSTANTIATE_TEST_SUITE_P(
                         shippedWith([](engine::Json& j) { j["duckSkins"][3] = "duck_pink"; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A player whose catalogue file is broken still reads the starters' own words in every
+// language, not a draft of them.
+TEST_F(ShippedCatalogueTest, BuiltInStartersReadAsTheShippedOnes) {
+    data::AssetRegistry builtIn;
+    ASSERT_FALSE(data::loadSkinCatalogue(builtIn, dir + "/no-catalogue.json"));
+    const data::AssetRegistry& shipped = data::assets();
+    const std::pair<const ItemObject*, const ItemObject*> pairs[] = {
+        {builtIn.defaultDuck(), shipped.defaultDuck()},
+        {builtIn.defaultBall(), shipped.defaultBall()}};
+    for (const auto& [own, ship] : pairs) {
+        SCOPED_TRACE(ship->skinName);
+        EXPECT_EQ(own->skinName, ship->skinName);
+        EXPECT_EQ(own->description, ship->description);
+        EXPECT_EQ(own->skinNameFrench, ship->skinNameFrench);
+        EXPECT_EQ(own->descriptionFrench, ship->descriptionFrench);
+        EXPECT_EQ(own->skinNameJapanese, ship->skinNameJapanese);
+        EXPECT_EQ(own->descriptionJapanese, ship->descriptionJapanese);
+        EXPECT_EQ(own->skinNameChinese, ship->skinNameChinese);
+        EXPECT_EQ(own->descriptionChinese, ship->descriptionChinese);
+        EXPECT_EQ(own->rarityText, ship->rarityText);
+        EXPECT_EQ(own->sprite, ship->sprite);
+    }
+}
+
 // A display list naming a skin the arrays lack loses only that entry: every ID, the rest of
 // both lists and the starters load as shipped, and one line names the stray key.
 TEST_F(ShippedCatalogueTest, UnknownListEntryIsLeftOutWithOneLine) {
