@@ -10,7 +10,6 @@
 #include "data/DatabaseObject.h"
 #include "data/DuckListObject.h"
 #include "data/DuckObject.h"
-#include "data/Rarity.h"
 #include "data/SkinCatalogue.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/platform/Json.h"
@@ -326,8 +325,9 @@ TEST_F(ShippedCatalogueTest, UnknownListEntryIsLeftOutWithOneLine) {
     }
 }
 
-// Every rarity has one weight, rarer words weigh less, and a common skin is drawn four times
-// as often as a rare one. Every rarity word reads in all four languages.
+// Every rarity has one weight, rarer ones weigh less, and a common skin is drawn four times as
+// often as a rare one. A rarity is a row of stars, one more for each step rarer, which every
+// language reads the same.
 TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
     const data::AssetRegistry& reg = data::assets();
     std::vector<ItemObject*> drawable(reg.duckList().duckSkins.begin(),
@@ -339,17 +339,13 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
         SCOPED_TRACE(s->skinName);
         auto [it, fresh] = weight.emplace(s->rarityText, s->rollChance);
         EXPECT_EQ(it->second, s->rollChance) << "one weight per rarity";
-        const data::RarityWords words = data::rarityWords(s->rarityText);
-        for (const std::string* w : {&words.french, &words.japanese, &words.chinese})
-            EXPECT_FALSE(w->empty());
-        EXPECT_TRUE(hasNonAscii(words.japanese)) << words.japanese;
-        EXPECT_TRUE(hasNonAscii(words.chinese)) << words.chinese;
     }
-    ASSERT_EQ(weight.size(), 4u) << "Common, Rare, Epic, Legendary";
-    EXPECT_EQ(weight.at("Common"), 4 * weight.at("Rare"));
-    EXPECT_GT(weight.at("Rare"), weight.at("Epic"));
-    EXPECT_GT(weight.at("Epic"), weight.at("Legendary"));
-    EXPECT_GT(weight.at("Legendary"), 0);
+    const std::string common = "★", rare = "★★", epic = "★★★", legendary = "★★★★";
+    ASSERT_EQ(weight.size(), 4u) << "common, rare, epic and legendary";
+    EXPECT_EQ(weight.at(common), 20);
+    EXPECT_EQ(weight.at(rare), 5);
+    EXPECT_EQ(weight.at(epic), 2);
+    EXPECT_EQ(weight.at(legendary), 1);
     // Each rarity is on both kinds, so either row has something to chase.
     for (const auto& [rarity, w] : weight) {
         SCOPED_TRACE(rarity);
@@ -360,8 +356,9 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
         EXPECT_TRUE(std::any_of(balls.begin(), balls.end(),
                                 [&](BallObject* b) { return b->rarityText == rarity; }));
     }
-    // A word the table lacks still shows, as it is.
-    EXPECT_EQ(data::rarityWords("Mythic").japanese, "Mythic");
+    // The skins no capsule gives wear five stars.
+    EXPECT_EQ(reg.mcGooseDuck()->rarityText, "★★★★★");
+    EXPECT_EQ(reg.mcGooseBall()->rarityText, "★★★★★");
 }
 
 TEST(BallPrefabFactoryTest, FillsEveryBallSkinsTemplate) {
