@@ -230,13 +230,13 @@ void loadBuiltInCatalogue(AssetRegistry& registry) {
     duck->skinName = "Classic Duck";
     duck->description = "Sunny yellow and ready to hop. Every pond needs one.";
     duck->skinNameFrench = "Canard classique";
-    duck->descriptionFrench = "Jaune soleil et prêt à sautiller. Chaque mare en a besoin.";
+    duck->descriptionFrench = "Jaune soleil et toujours prêt à sautiller. Pas de mare sans lui.";
     duck->skinNameJapanese = "クラシックダック";
     duck->descriptionJapanese =
         "おひさま色で、いつでも跳ねる準備ばっちり。どの池にも欠かせない一羽。";
     duck->skinNameChinese = "经典小鸭";
     duck->descriptionChinese = "阳光般的黄色，随时准备蹦跳。每个池塘都少不了它。";
-    duck->rarityText = "Common";
+    duck->rarityText = "★";
     duck->sprite = engine::sprites().get("duck_classic");
 
     auto ball = std::make_unique<BallObject>();
@@ -248,7 +248,7 @@ void loadBuiltInCatalogue(AssetRegistry& registry) {
     ball->descriptionJapanese = "軽くて明るくてよく弾む。池のみんなのお気に入り。";
     ball->skinNameChinese = "沙滩球";
     ball->descriptionChinese = "轻盈、鲜艳、弹力十足。池塘里最受欢迎的玩具。";
-    ball->rarityText = "Common";
+    ball->rarityText = "★";
     ball->sprite = engine::sprites().get("ball_beach");
     ball->bounceSound = engine::sounds().get("bounce");
     ball->bounceVolume = 1;

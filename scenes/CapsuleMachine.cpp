@@ -285,8 +285,8 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
         kit::panel(panel, "Unlocked Card", "unlocked_panel", {860, 600}, {0, -220}).gameObject();
     engine::Text& name = kit::text(kit::child(card, "Drawn Skin Name", {0, 200}), "", 60,
                                    {800, 110}, kit::style::inkOnCream);
-    engine::Text& rarity = kit::text(kit::child(card, "Drawn Skin Rarity", {0, 110}), "", 50,
-                                     {600, 70}, kit::TextStyle(palette::titleRed));
+    engine::Text& rarity = kit::text(kit::child(card, "Drawn Skin Rarity", {0, 110}), "", 56,
+                                     {600, 80}, kit::style::rarityStars);
     engine::Text& description = kit::text(kit::child(card, "Drawn Skin Description", {0, -40}), "",
                                           44, {740, 220}, kit::style::inkOnCream);
     description.wrap = true;

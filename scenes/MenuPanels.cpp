@@ -354,8 +354,10 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
         ->findChild("Caption")
         ->getComponent<TextLanguage>()
         ->frenchFontSize = 46;
-    stats.expTotal = &statRow(sheet, "Experience", "icon_star", next(), "Experience",
-                              {"Expérience", "経験値", "经验值"}, inventory, !stripe);
+    // Named as the game-over screen's button names it, so the card's total reads as the same
+    // points.
+    stats.expTotal = &statRow(sheet, "Experience", "icon_star", next(), "EXP",
+                              {"XP", "経験値", "经验值"}, inventory, !stripe);
     stats.ducksUnlocked = &statRow(sheet, "Ducks", "icon_duck", next(), "Ducks",
                                    {"Canards", "アヒル", "鸭子"}, inventory, !stripe);
     stats.ballsUnlocked = &statRow(sheet, "Balls", "icon_ball", next(), "Balls",

@@ -101,7 +101,7 @@ void buildSkinMenu(Scene& s, GameObject& frame, MenuController& menu, InventoryO
     GameObject& nameObj = kit::child(frame, "Skin Name", {0, -20});
     kit::text(nameObj, "", 64, {820, 100}, kit::style::inkOnCream);
     GameObject& rarityObj = kit::child(frame, "Skin Rarity", {0, -100});
-    engine::Text& rarity = kit::text(rarityObj, "", 44, {500, 70}, kit::TextStyle(palette::orange));
+    engine::Text& rarity = kit::text(rarityObj, "", 48, {500, 70}, kit::style::rarityStars);
     GameObject& descriptionObj = kit::child(frame, "Skin Description", {0, -225});
     engine::Text& description =
         kit::text(descriptionObj, "", 42, {780, 170}, kit::TextStyle(palette::inkSoft));

@@ -16,7 +16,6 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "menu/Language.h"
-#include "skins/SkinText.h"
 
 void DisplayPrefabAnimation::ShowSkinDisplays() {
     for (engine::Animator* a : animators)
@@ -128,7 +127,7 @@ void SelectRandomSkin::CreateNewSkinObject(ItemObject* newSkin) {
             skinDescription->face = *fonts.pick(lang);
         }
     }
-    if (skinRarity) showRarity(*skinRarity, newSkin->rarityText, inventory->language);
+    if (skinRarity) skinRarity->text = newSkin->rarityText;
     saveDraw();
     balanceAfterPrice_ = -1;
     if (unlockedSound) unlockedSound->play();

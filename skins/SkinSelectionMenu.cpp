@@ -383,7 +383,7 @@ void SkinSelectionMenu::UpdateButton() {
         sayWords(caption, w);
     };
     setText(words->skinName, words->skinDescription);
-    if (skinRarity) showRarity(*skinRarity, words->skinRarity, inventory->language);
+    if (skinRarity) skinRarity->text = words->skinRarity;
     if (centredOwned()) {
         const std::string& lang = inventory->language;
         if (lang == "English") {

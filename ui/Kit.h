@@ -59,6 +59,11 @@ struct TextStyle {
         s.align = a;
         return s;
     }
+    constexpr TextStyle in(engine::FontFace f) const {
+        TextStyle s = *this;
+        s.face = f;
+        return s;
+    }
 };
 
 namespace style {
@@ -68,6 +73,10 @@ constexpr TextStyle inkOnCream{palette::ink};
 constexpr TextStyle whiteOnInk = TextStyle().shadowed(palette::shadow);
 // A caption on a service screen's button.
 constexpr TextStyle caption = TextStyle().shadowed(palette::inkAt(0.6f), {0, -4});
+// A skin's rarity, a row of stars that every language reads alike: gold with an ink edge, in
+// the CJK face, which draws ★ where Comfortaa has none.
+constexpr TextStyle rarityStars =
+    TextStyle(palette::sparkleYellow).outlined(4).in(engine::FontFace::Japanese);
 }  // namespace style
 
 engine::GameObject& object(engine::Scene& s, const std::string& name,

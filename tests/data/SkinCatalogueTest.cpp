@@ -10,7 +10,6 @@
 #include "data/DatabaseObject.h"
 #include "data/DuckListObject.h"
 #include "data/DuckObject.h"
-#include "data/Rarity.h"
 #include "data/SkinCatalogue.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/platform/Json.h"
@@ -259,6 +258,30 @@ INSTANTIATE_TEST_SUITE_P(
                         shippedWith([](engine::Json& j) { j["duckSkins"][3] = "duck_pink"; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A player whose catalogue file is broken still reads the starters' own words in every
+// language, not a draft of them.
+TEST_F(ShippedCatalogueTest, BuiltInStartersReadAsTheShippedOnes) {
+    data::AssetRegistry builtIn;
+    ASSERT_FALSE(data::loadSkinCatalogue(builtIn, dir + "/no-catalogue.json"));
+    const data::AssetRegistry& shipped = data::assets();
+    const std::pair<const ItemObject*, const ItemObject*> pairs[] = {
+        {builtIn.defaultDuck(), shipped.defaultDuck()},
+        {builtIn.defaultBall(), shipped.defaultBall()}};
+    for (const auto& [own, ship] : pairs) {
+        SCOPED_TRACE(ship->skinName);
+        EXPECT_EQ(own->skinName, ship->skinName);
+        EXPECT_EQ(own->description, ship->description);
+        EXPECT_EQ(own->skinNameFrench, ship->skinNameFrench);
+        EXPECT_EQ(own->descriptionFrench, ship->descriptionFrench);
+        EXPECT_EQ(own->skinNameJapanese, ship->skinNameJapanese);
+        EXPECT_EQ(own->descriptionJapanese, ship->descriptionJapanese);
+        EXPECT_EQ(own->skinNameChinese, ship->skinNameChinese);
+        EXPECT_EQ(own->descriptionChinese, ship->descriptionChinese);
+        EXPECT_EQ(own->rarityText, ship->rarityText);
+        EXPECT_EQ(own->sprite, ship->sprite);
+    }
+}
+
 // A display list naming a skin the arrays lack loses only that entry: every ID, the rest of
 // both lists and the starters load as shipped, and one line names the stray key.
 TEST_F(ShippedCatalogueTest, UnknownListEntryIsLeftOutWithOneLine) {
@@ -302,8 +325,9 @@ TEST_F(ShippedCatalogueTest, UnknownListEntryIsLeftOutWithOneLine) {
     }
 }
 
-// Every rarity has one weight, rarer words weigh less, and a common skin is drawn four times
-// as often as a rare one. Every rarity word reads in all four languages.
+// Every rarity has one weight, rarer ones weigh less, and a common skin is drawn four times as
+// often as a rare one. A rarity is a row of stars, one more for each step rarer, which every
+// language reads the same.
 TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
     const data::AssetRegistry& reg = data::assets();
     std::vector<ItemObject*> drawable(reg.duckList().duckSkins.begin(),
@@ -315,17 +339,13 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
         SCOPED_TRACE(s->skinName);
         auto [it, fresh] = weight.emplace(s->rarityText, s->rollChance);
         EXPECT_EQ(it->second, s->rollChance) << "one weight per rarity";
-        const data::RarityWords words = data::rarityWords(s->rarityText);
-        for (const std::string* w : {&words.french, &words.japanese, &words.chinese})
-            EXPECT_FALSE(w->empty());
-        EXPECT_TRUE(hasNonAscii(words.japanese)) << words.japanese;
-        EXPECT_TRUE(hasNonAscii(words.chinese)) << words.chinese;
     }
-    ASSERT_EQ(weight.size(), 4u) << "Common, Rare, Epic, Legendary";
-    EXPECT_EQ(weight.at("Common"), 4 * weight.at("Rare"));
-    EXPECT_GT(weight.at("Rare"), weight.at("Epic"));
-    EXPECT_GT(weight.at("Epic"), weight.at("Legendary"));
-    EXPECT_GT(weight.at("Legendary"), 0);
+    const std::string common = "★", rare = "★★", epic = "★★★", legendary = "★★★★";
+    ASSERT_EQ(weight.size(), 4u) << "common, rare, epic and legendary";
+    EXPECT_EQ(weight.at(common), 20);
+    EXPECT_EQ(weight.at(rare), 5);
+    EXPECT_EQ(weight.at(epic), 2);
+    EXPECT_EQ(weight.at(legendary), 1);
     // Each rarity is on both kinds, so either row has something to chase.
     for (const auto& [rarity, w] : weight) {
         SCOPED_TRACE(rarity);
@@ -336,8 +356,9 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
         EXPECT_TRUE(std::any_of(balls.begin(), balls.end(),
                                 [&](BallObject* b) { return b->rarityText == rarity; }));
     }
-    // A word the table lacks still shows, as it is.
-    EXPECT_EQ(data::rarityWords("Mythic").japanese, "Mythic");
+    // The skins no capsule gives wear five stars.
+    EXPECT_EQ(reg.mcGooseDuck()->rarityText, "★★★★★");
+    EXPECT_EQ(reg.mcGooseBall()->rarityText, "★★★★★");
 }
 
 TEST(BallPrefabFactoryTest, FillsEveryBallSkinsTemplate) {

@@ -16,7 +16,6 @@
 #include "scenes/CapsuleMachine.h"
 #include "skins/CapsuleMachine.h"
 #include "skins/SelectRandomSkin.h"
-#include "skins/SkinText.h"
 #include "tests/scenes/InMenu.h"
 #include "tests/support/LocalizedFit.h"
 
@@ -46,6 +45,19 @@ struct CapsuleDraw : InMenu {
     SelectRandomSkin& draw() { return *scene().findComponent<SelectRandomSkin>(true); }
     engine::Animator& animatorOf(const std::string& name) {
         return *any(name).getComponent<engine::Animator>();
+    }
+    // The skin the last draw logged.
+    const ItemObject* drawnSkin() const {
+        const ItemObject* drawn = nullptr;
+        for (const std::string& l : log)
+            if (l.rfind("Drawn skin: ", 0) == 0) {
+                const std::string n = l.substr(12);
+                for (const DuckObject* d : data::assets().duckList().duckSkins)
+                    if (d->skinName == n) drawn = d;
+                for (const BallObject* b : data::assets().ballList().ballSkins)
+                    if (b->skinName == n) drawn = b;
+            }
+        return drawn;
     }
     Saved saved() {
         Saved s;
@@ -250,20 +262,11 @@ TEST_P(CapsuleReveal, SaysNewForASkinNotOwnedAndKeepsQuietForOneDrawnAgain) {
     EXPECT_EQ(animatorOf("Unlocked Card").current(), "Appearing");
     EXPECT_EQ(ownedCount(inventory()), before + 1) << "drawn again, the skin counts once more";
     // The reveal shows the drawn skin's own picture and name.
-    const ItemObject* drawn = nullptr;
-    for (const std::string& l : log)
-        if (l.rfind("Drawn skin: ", 0) == 0) {
-            const std::string n = l.substr(12);
-            for (const DuckObject* d : data::assets().duckList().duckSkins)
-                if (d->skinName == n) drawn = d;
-            for (const BallObject* b : data::assets().ballList().ballSkins)
-                if (b->skinName == n) drawn = b;
-        }
+    const ItemObject* drawn = drawnSkin();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(any("Drawn Skin").getComponent<engine::Image>()->sprite, drawn->sprite);
     EXPECT_EQ(any("Drawn Skin Name").getComponent<engine::Text>()->text, drawn->skinName);
-    EXPECT_EQ(any("Drawn Skin Rarity").getComponent<engine::Text>()->text,
-              rarityIn(drawn->rarityText, inventory().language).text);
+    EXPECT_EQ(any("Drawn Skin Rarity").getComponent<engine::Text>()->text, drawn->rarityText);
     tap("Skin OK Button");
     frames(2);
     EXPECT_EQ(animatorOf("Unlocked Card").current(), "Disappearing");
@@ -273,6 +276,32 @@ TEST_P(CapsuleReveal, SaysNewForASkinNotOwnedAndKeepsQuietForOneDrawnAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Owned, CapsuleReveal,
                          ::testing::Values(RevealCase{false, "New"}, RevealCase{true, "Again"}));
+
+struct RevealRarity : CapsuleDraw, ::testing::WithParamInterface<const char*> {};
+
+// Whatever the player's language, the reveal shows the drawn skin's stars as the catalogue has
+// them, in a face whose own font draws them.
+TEST_P(RevealRarity, ShowsTheStarsAsTheyAreInAFaceThatHasThem) {
+    const std::string lang = GetParam();
+    openMachine(500);
+    inventory().language = lang;
+    tap("Crank Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Capsule"); }));
+    tap("Capsule");
+    ASSERT_TRUE(framesUntil([&] { return usable("Skin OK Button"); }));
+    const ItemObject* drawn = drawnSkin();
+    ASSERT_NE(drawn, nullptr);
+    const engine::Text& rarity = *any("Drawn Skin Rarity").getComponent<engine::Text>();
+    EXPECT_EQ(rarity.text, drawn->rarityText);
+    EXPECT_EQ(rarity.face, engine::FontFace::Japanese);
+    EXPECT_TRUE(engine::fonts().covers(engine::fonts().fileFor(rarity.face, ""), rarity.text))
+        << "drawn by a stand-in for the label's face";
+    fit::expectFits(
+        {{"Drawn Skin Rarity", rarity.text, rarity.face, rarity.fontSize, &rarity, lang}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RevealRarity,
+                         ::testing::Values("English", "French", "Japanese", "Chinese"));
 
 TEST_F(CapsuleDraw, ALeftCapsuleFlashesAfterItsWaitAndATappedOneNeverDoes) {
     openMachine(500);
@@ -299,13 +328,14 @@ TEST_F(CapsuleDraw, ALeftCapsuleFlashesAfterItsWaitAndATappedOneNeverDoes) {
     }
 }
 
-// The skin names and descriptions the reveal writes fit its labels in every language.
+// The skin names, descriptions and rarities the reveal writes fit its labels in every language.
 struct RevealWords : InMenu, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RevealWords, EverySkinsNameAndDescriptionFitTheReveal) {
     const std::string lang = GetParam();
     auto* name = any("Drawn Skin Name").getComponent<engine::Text>();
     auto* description = any("Drawn Skin Description").getComponent<engine::Text>();
+    auto* rarity = any("Drawn Skin Rarity").getComponent<engine::Text>();
     std::vector<fit::Shown> all;
     auto add = [&](const ItemObject* s) {
         const language::Variants<std::string> names{s->skinName, s->skinNameFrench,
@@ -319,6 +349,8 @@ TEST_P(RevealWords, EverySkinsNameAndDescriptionFitTheReveal) {
             {"Drawn Skin Name", *names.pick(lang), *faces.pick(lang), name->fontSize, name, lang});
         all.push_back({"Drawn Skin Description", *descriptions.pick(lang), *faces.pick(lang),
                        description->fontSize, description, lang});
+        all.push_back(
+            {"Drawn Skin Rarity", s->rarityText, rarity->face, rarity->fontSize, rarity, lang});
     };
     for (const DuckObject* d : data::assets().duckList().duckSkins) add(d);
     for (const BallObject* b : data::assets().ballList().ballSkins) add(b);

@@ -282,9 +282,7 @@ TEST_F(InSkinMenu, ALockedSkinShowsQuestionMarksAndCannotBeEquipped) {
     EXPECT_EQ(label("Skin Name"), "???");
     EXPECT_EQ(label("Skin Description"), "???");
     EXPECT_EQ(any("Skin Name").getComponent<engine::Text>()->face, engine::FontFace::Latin);
-    EXPECT_EQ(label("Skin Rarity"), rarityIn(ducks()[1]->rarityText, "Japanese").text)
-        << "the rarity is no secret, and it speaks the player's language";
-    EXPECT_EQ(any("Skin Rarity").getComponent<engine::Text>()->face, engine::FontFace::Japanese);
+    EXPECT_EQ(label("Skin Rarity"), ducks()[1]->rarityText) << "the rarity is no secret";
     EXPECT_EQ(any("Equip Duck Button").getComponent<engine::Image>()->sprite,
               engine::sprites().get("btn_green_disabled"));
     EXPECT_EQ(any("Equip Duck Button").findChild("Caption")->getComponent<engine::Text>()->text,
@@ -319,6 +317,9 @@ TEST_P(SkinDetailsInLanguage, FollowTheLanguageAndFit) {
     EXPECT_EQ(label("Skin Name"), *names.pick(lang));
     EXPECT_EQ(label("Skin Description"), *descriptions.pick(lang));
     EXPECT_EQ(any("Skin Name").getComponent<engine::Text>()->face, *faces.pick(lang));
+    // The rarity is one text for every language, in one face.
+    EXPECT_EQ(label("Skin Rarity"), first.rarityText);
+    EXPECT_EQ(any("Skin Rarity").getComponent<engine::Text>()->face, engine::FontFace::Japanese);
 
     auto* nameLabel = any("Skin Name").getComponent<engine::Text>();
     auto* descriptionLabel = any("Skin Description").getComponent<engine::Text>();
@@ -333,9 +334,12 @@ TEST_P(SkinDetailsInLanguage, FollowTheLanguageAndFit) {
         all.push_back({s.skinName, *n.pick(lang), face, nameLabel->fontSize, nameLabel, lang});
         all.push_back(
             {s.skinName, *d.pick(lang), face, descriptionLabel->fontSize, descriptionLabel, lang});
-        const RarityShown rarity = rarityIn(s.rarityText, lang);
-        all.push_back(
-            {s.skinName, rarity.text, rarity.face, rarityLabel->fontSize, rarityLabel, lang});
+        all.push_back({s.skinName, s.rarityText, rarityLabel->face, rarityLabel->fontSize,
+                       rarityLabel, lang});
+        // The label's own face draws the stars, not a stand-in font found for them.
+        EXPECT_TRUE(
+            engine::fonts().covers(engine::fonts().fileFor(rarityLabel->face, ""), s.rarityText))
+            << s.skinName;
         all.push_back({s.skinName, "???", engine::FontFace::Latin, nameLabel->fontSize, nameLabel});
     };
     for (const DuckObject* d : ducks()) addSkin(*d);
