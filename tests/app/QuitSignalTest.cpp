@@ -80,9 +80,12 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
 
     const std::string dir = engine::dataDir() + "/signalled";
     std::filesystem::create_directories(dir);
-    // A first run that ends by itself leaves a save for the signalled ones to keep whole.
-    const int first = waitFor(startGame(dir, 1, {"--frames", "3000"}));
+    // A first run that ends by itself leaves a save for the signalled ones to keep whole: it
+    // ends after its first game, which saves (3000 frames were too few for that game to end,
+    // so only a fast build saved in the first signalled round's time).
+    const int first = waitFor(startGame(dir, 1, {"--games", "1"}));
     ASSERT_TRUE(WIFEXITED(first) && WEXITSTATUS(first) == 0);
+    ASSERT_TRUE(engine::fileExists(dir + "/saveFile.json"));
 
     std::mt19937 pick(20261224);
     std::uniform_int_distribution<int> wait(20, 260);
