@@ -327,7 +327,10 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
     EXPECT_GT(weight.at("Epic"), weight.at("Legendary"));
     EXPECT_GT(weight.at("Legendary"), 0);
     // Each rarity is on both kinds, so either row has something to chase.
-    for (const auto& [rarity, w] : weight) {
+    // A named reference, not a structured binding: clang 14 (the sanitizer and fuzz builds)
+    // cannot capture a binding in the lambdas below.
+    for (const auto& entry : weight) {
+        const std::string& rarity = entry.first;
         SCOPED_TRACE(rarity);
         const auto& ducks = reg.duckList().duckSkins;
         const auto& balls = reg.ballList().ballSkins;
