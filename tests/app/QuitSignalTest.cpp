@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -36,6 +37,23 @@ pid_t startGame(const std::string& dir, int seed, const std::vector<std::string>
         _exit(127);
     }
     return pid;
+}
+
+// Waits until the child catches SIGTERM and SIGINT (its quit handlers are in), so that a signal
+// tests the game and not how soon a process reaches main: before that, a signal ends any
+// program. False if that took longer than ten seconds.
+bool handlersInstalled(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const unsigned long long wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // Waits for the child; kills it and fails when it outlives `limit`. Returns the wait status.
@@ -94,6 +112,7 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
         const int sig = round % 2 ? SIGINT : SIGTERM;
         const bool twice = round % 3 == 2;
         const pid_t pid = startGame(dir, round + 2);
+        EXPECT_TRUE(handlersInstalled(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(wait(pick)));
         kill(pid, sig);
         if (twice) kill(pid, sig);
