@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,10 +14,19 @@
 #include "engine/render/Graphics.h"
 
 namespace {
+// Past any real run (six months at 60 frames a second), and low enough that the frames an event
+// adds after its own stay in range.
+constexpr long kLastFrame = 1'000'000'000;
+// A drag makes one event a frame; a minute is already a slow one.
+constexpr long kLongestDrag = 3600;
+
 template <class T>
 bool number(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    // "inf" and "nan" read as floats, but name no point on the screen.
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
 }
 }  // namespace
 
@@ -45,6 +56,9 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         };
         long frame;
         if (!number(w[0], frame) || frame < 0) return fail("'" + w[0] + "' is not a frame number");
+        if (frame > kLastFrame)
+            return fail("frame " + w[0] + " is past the last one a script can name (" +
+                        std::to_string(kLastFrame) + ")");
         if (w.size() < 2) return fail("missing event after the frame number");
         const std::string& verb = w[1];
         // Reads `count` numbers from word `from` on; `words` is how many the event has in all.
@@ -73,6 +87,9 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             if (!coords(2, 4, c, 7)) return fail("drag needs X1 Y1 X2 Y2 N");
             long n;
             if (!number(w[6], n) || n < 1) return fail("drag needs a frame count N of at least 1");
+            if (n > kLongestDrag)
+                return fail("a drag lasts at most " + std::to_string(kLongestDrag) +
+                            " frames, not " + w[6]);
             events_.push_back({frame, Kind::Press, {c[0], c[1]}, {}, {}});
             for (long i = 1; i <= n; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(n);

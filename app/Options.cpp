@@ -26,6 +26,7 @@ std::string usage() {
            "  --scene NAME           start in scene NAME (PP_Panic, PP_MainMenu, ...)\n"
            "  --seed N               make every random draw repeatable\n"
            "  --frames N             quit after N frames\n"
+           "  --games N              quit after N finished games (logs each one's end)\n"
            "  --data-dir DIR         keep the save file in DIR\n"
            "  --input FILE           play a script of timed taps, drags and keys\n"
            "  --screenshot F:PATH    write a PNG of frame F (repeatable)\n"
@@ -65,6 +66,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             if (!number(v, o.frames) || o.frames < 1)
                 return error = "--frames needs a positive whole number, not '" + v + "'", false;
+        } else if (a == "--games") {
+            if (!value(v)) return false;
+            if (!number(v, o.games) || o.games < 1)
+                return error = "--games needs a positive whole number, not '" + v + "'", false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--data-dir") {

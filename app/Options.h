@@ -14,6 +14,7 @@ struct Options {
     bool help = false, version = false, headless = false, autoplay = false;
     std::optional<uint64_t> seed;
     long frames = -1;  // run until closed
+    long games = -1;   // likewise; else quit once this many games have ended
     std::string scene;
     std::string dataDir;
     std::string inputFile;

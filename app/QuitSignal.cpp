@@ -22,13 +22,6 @@ void installQuitSignals() {
     action.sa_flags = 0;  // no SA_RESTART: a blocking wait wakes up and the loop sees the flag
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    // A launcher may start us with these blocked (a mask is inherited through exec); one sent
-    // before this point then waits, and arrives here, instead of being lost or killing us.
-    sigset_t quit;
-    sigemptyset(&quit);
-    sigaddset(&quit, SIGINT);
-    sigaddset(&quit, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 bool quitSignalled() { return signalled != 0; }

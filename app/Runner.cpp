@@ -1,8 +1,11 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -12,6 +15,8 @@
 #include "app/InputScript.h"
 #include "app/QuitSignal.h"
 #include "app/ShippedFiles.h"
+#include "data/AssetRegistry.h"
+#include "data/InventoryObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +44,41 @@ bool due(const std::vector<FrameAction>& list, long frame) {
         if (a.frame == frame) return true;
     return false;
 }
+
+// The process's resident memory in kilobytes, 0 where the system does not say.
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Counts the games that end, by the record's death count: every game end adds one to it before
+// it saves. A scene start reads that count back from the file, so it only falls when a save
+// failed; the count then goes on from there.
+class GameCounter {
+  public:
+    explicit GameCounter(long stopAfter) : stopAfter_(stopAfter) {}
+    // After each frame: logs each game that ended in it; true once the last one wanted has.
+    bool frameEnded(long frame) {
+        if (stopAfter_ < 0) return false;
+        const int32_t deaths = data::assets().inventory().deathCount;
+        if (seen_ && deaths > last_)
+            for (int32_t d = last_; d < deaths && ended_ < stopAfter_; ++d)
+                engine::logLine("game " + std::to_string(++ended_) + " ended at frame " +
+                                std::to_string(frame) + ", resident memory " +
+                                std::to_string(residentKb()) + " kB");
+        last_ = deaths;
+        seen_ = true;
+        return ended_ >= stopAfter_;
+    }
+
+  private:
+    long stopAfter_;
+    long ended_ = 0;
+    int32_t last_ = 0;
+    bool seen_ = false;
+};
 }  // namespace
 
 int runGame(const Options& o) {
@@ -111,6 +151,7 @@ int runGame(const Options& o) {
     engine::scenes().load(first);
     engine::scenes().applyPending();
 
+    GameCounter games(o.games);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool running = true;
@@ -156,6 +197,7 @@ int runGame(const Options& o) {
         engine::audioDevice().update(dt);
         engine::scenes().applyPending();
         if (o.frames > 0 && frame + 1 >= o.frames) running = false;
+        if (games.frameEnded(frame)) running = false;
     }
     if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();
     engine::scenes().unload();

@@ -20,15 +20,17 @@ TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(
-        parse({"--headless", "--scene", "PP_Panic", "--seed", "7", "--frames", "300", "--data-dir",
-               "/tmp/x", "--screenshot", "10:a.png", "--screenshot", "20:b.png", "--dump",
-               "5:d.json", "--autoplay-skill", "0.3", "--size", "1080x1920"},
+        parse({"--headless", "--scene",      "PP_Panic", "--seed",  "7",        "--frames",
+               "300",        "--data-dir",   "/tmp/x",   "--games", "12",       "--screenshot",
+               "10:a.png",   "--screenshot", "20:b.png", "--dump",  "5:d.json", "--autoplay-skill",
+               "0.3",        "--size",       "1080x1920"},
               o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "PP_Panic");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.frames, 300);
+    EXPECT_EQ(o.games, 12);
     EXPECT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].frame, 20);
     EXPECT_EQ(o.dumps[0].path, "d.json");
@@ -41,7 +43,8 @@ TEST(Options, BadValuesGiveOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames", "x"}, {"--frames", "0"},  {"--seed", "-1"},         {"--screenshot", "a"},
         {"--dump", "12"},  {"--dump", "-3:x"}, {"--size", "10x10"},      {"--autoplay-skill", "2"},
-        {"--scene"},       {"--what"},         {"--seed", "--headless"},
+        {"--scene"},       {"--what"},         {"--seed", "--headless"}, {"--games", "0"},
+        {"--games", "x"},
     };
     for (const auto& args : bad) {
         Options o;
@@ -66,18 +69,30 @@ TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
          "enter, tab, shift-tab, back)"},
         {"\n\n5 jump\n", "s.txt:3: unknown event 'jump'"},
         {"7\n", "s.txt:1: missing event after the frame number"},
+        // Frames far past any run, whose following frames would not fit in a number.
+        {"9223372036854775807 tap 1 2\n",
+         "s.txt:1: frame 9223372036854775807 is past the last one a script can name (1000000000)"},
+        {"1000000001 key left\n",
+         "s.txt:1: frame 1000000001 is past the last one a script can name (1000000000)"},
+        // A drag makes one event a frame: this one would take gigabytes before the first frame.
+        {"0 drag 0 0 9 9 100000000\n", "s.txt:1: a drag lasts at most 3600 frames, not 100000000"},
+        // No point on the screen.
+        {"0 tap nan 5\n", "s.txt:1: tap needs X Y in screen pixels"},
+        {"0 press 1 inf\n", "s.txt:1: press needs X Y in screen pixels"},
+        {"0 drag 0 0 -inf 9 4\n", "s.txt:1: drag needs X1 Y1 X2 Y2 N"},
     };
     for (const Case& c : cases) {
         InputScript script;
         std::string error;
-        EXPECT_FALSE(script.parse(c.text, "s.txt", error));
+        EXPECT_FALSE(script.parse(c.text, "s.txt", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
     InputScript ok;
     std::string error;
     EXPECT_TRUE(
         ok.parse("0 tap 1 2 # comment\n3 tap-object Play Again Button\n"
-                 "4 drag 0 0 100 0 5\n9 key escape\n",
+                 "4 drag 0 0 100 0 5\n9 key escape\n1000000000 tap 1 2\n"
+                 "999996400 drag 0 0 1 1 3600\n",
                  "s.txt", error))
         << error;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -32,17 +33,27 @@ pid_t startGame(const std::string& dir, int seed, const std::vector<std::string>
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-        // Held until the game installs its handlers: a busy machine may take longer to start
-        // it than the test waits, and a signal before then would end it the default way.
-        sigset_t quit;
-        sigemptyset(&quit);
-        sigaddset(&quit, SIGINT);
-        sigaddset(&quit, SIGTERM);
-        sigprocmask(SIG_BLOCK, &quit, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
+}
+
+// Waits until the child catches SIGTERM and SIGINT (its quit handlers are in), so that a signal
+// tests the game and not how soon a process reaches main: before that, a signal ends any
+// program. False if that took longer than ten seconds.
+bool handlersInstalled(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const unsigned long long wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // Waits for the child; kills it and fails when it outlives `limit`. Returns the wait status.
@@ -87,11 +98,12 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
 
     const std::string dir = engine::dataDir() + "/signalled";
     std::filesystem::create_directories(dir);
-    // A first run that ends by itself leaves a save for the signalled ones to keep whole.
-    // A bot without skill ends its first game well inside those frames; a skilled one may not.
-    const int first = waitFor(startGame(dir, 1, {"--frames", "3000", "--autoplay-skill", "0"}));
+    // A first run that ends by itself leaves a save for the signalled ones to keep whole: it
+    // ends after its first game, which saves (3000 frames were too few for that game to end,
+    // so only a fast build saved in the first signalled round's time).
+    const int first = waitFor(startGame(dir, 1, {"--games", "1"}));
     ASSERT_TRUE(WIFEXITED(first) && WEXITSTATUS(first) == 0);
-    ASSERT_TRUE(engine::fileExists(dir + "/saveFile.json")) << "the first run saved nothing";
+    ASSERT_TRUE(engine::fileExists(dir + "/saveFile.json"));
 
     std::mt19937 pick(20261224);
     std::uniform_int_distribution<int> wait(20, 260);
@@ -100,6 +112,7 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
         const int sig = round % 2 ? SIGINT : SIGTERM;
         const bool twice = round % 3 == 2;
         const pid_t pid = startGame(dir, round + 2);
+        EXPECT_TRUE(handlersInstalled(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(wait(pick)));
         kill(pid, sig);
         if (twice) kill(pid, sig);

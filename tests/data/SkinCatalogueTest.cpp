@@ -347,7 +347,10 @@ TEST_F(ShippedCatalogueTest, RarityDecidesTheWeight) {
     EXPECT_EQ(weight.at(epic), 2);
     EXPECT_EQ(weight.at(legendary), 1);
     // Each rarity is on both kinds, so either row has something to chase.
-    for (const auto& [rarity, w] : weight) {
+    // A named reference, not a structured binding: clang 14 (the sanitizer and fuzz builds)
+    // cannot capture a binding in the lambdas below.
+    for (const auto& entry : weight) {
+        const std::string& rarity = entry.first;
         SCOPED_TRACE(rarity);
         const auto& ducks = reg.duckList().duckSkins;
         const auto& balls = reg.ballList().ballSkins;
