@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  fonts-comfortaa fonts-noto-cjk
+  fonts-comfortaa fonts-noto-cjk xvfb
 )
 missing=()
 for p in "${packages[@]}"; do
