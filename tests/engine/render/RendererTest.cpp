@@ -242,6 +242,28 @@ TEST_F(RendererTest, TintAndFillBlendByAlpha) {
     EXPECT_TRUE(near(f->at(24, 24), {64, 0, 191})) << f->at(24, 24);
 }
 
+// Opaque sprites and fills are copied rather than blended when nothing shows through: the same
+// texture must still fade by its tint, and a half-clear one must still blend at full tint.
+TEST_F(RendererTest, OpaqueSpritesAndFillsCoverWhatIsBelowYetStillFade) {
+    auto r = Renderer::offscreen(48, 16);
+    const int solid = r->loadSprite(
+        write("solid.svg", svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/>")));
+    const int glass = r->loadSprite(write(
+        "glass.svg",
+        svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#ff0000\" fill-opacity=\"0.5\"/>")));
+    r->beginFrame(Color::black());
+    r->fillRect({0, 0, 48, 16}, Color::hex(0x0000ff));
+    r->drawSprite(solid, {0, 0, 16, 16}, 0, Color::white(), false);
+    r->drawSprite(solid, {16, 0, 16, 16}, 0, {1, 1, 1, 0.5f}, false);
+    r->drawSprite(glass, {32, 0, 16, 16}, 0, Color::white(), false);
+    r->fillRect({0, 12, 48, 4}, Color::hex(0x00ff00));
+    auto f = finish(*r);
+    EXPECT_TRUE(near(f->at(8, 6), {255, 0, 0})) << f->at(8, 6);
+    EXPECT_TRUE(near(f->at(24, 6), {128, 0, 127})) << f->at(24, 6);
+    EXPECT_TRUE(near(f->at(40, 6), {128, 0, 127})) << f->at(40, 6);
+    for (int x : {8, 24, 40}) EXPECT_TRUE(near(f->at(x, 14), {0, 255, 0})) << f->at(x, 14);
+}
+
 TEST_F(RendererTest, ClipLimitsDrawingUntilCleared) {
     auto r = Renderer::offscreen(40, 40);
     const Rect left{0, 0, 20, 40}, empty{10, 10, 0, 0};
