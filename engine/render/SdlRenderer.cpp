@@ -85,6 +85,8 @@ size_t SdlRenderer::cachedTextures() const {
     return sprites_.cachedTextures() + text_.cachedTextures();
 }
 
+size_t SdlRenderer::cachedTexels() const { return sprites_.cachedTexels() + text_.cachedTexels(); }
+
 void SdlRenderer::ensureFrameTexture() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
@@ -100,6 +102,10 @@ void SdlRenderer::ensureFrameTexture() {
 
 void SdlRenderer::beginFrame(Color clear) {
     ++frameNumber_;
+    // The window may have changed size: the budgets follow it.
+    const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
+    sprites_.setBudget(kSpriteScreens * screen);
+    text_.setBudget(kTextScreens * screen);
     if (window_) {
         ensureFrameTexture();
         SDL_SetRenderTarget(renderer_, frame_);

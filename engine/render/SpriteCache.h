@@ -29,6 +29,8 @@ class SpriteCache {
     // `opaque`, when given, tells whether every texel of it is fully opaque.
     SDL_Texture* texture(int sprite, float w, float h, uint64_t frame, bool* opaque = nullptr);
     size_t cachedTextures() const { return textures_.size(); }
+    size_t cachedTexels() const { return textures_.cost(); }
+    void setBudget(size_t maxPixels) { textures_.setMaxCost(maxPixels); }
     void clear() { textures_.clear(); }
 
   private:
@@ -36,7 +38,11 @@ class SpriteCache {
         std::string path;
         std::string svgText;  // empty for a PNG
         Vec2 size;
-        uint64_t hash = 0;    // of svgText, to know the build's rasters of it
+        uint64_t hash = 0;  // of svgText, to know the build's rasters of it
+        // A sprite found to be one opaque colour all over (a veil, a flash) looks the same from
+        // a few texels stretched as from a screen-sized raster: it is drawn from those.
+        bool uniform = false;
+        uint32_t colour = 0;
         bool broken = false;  // failed to rasterise once; logged, never retried
     };
     struct Texture {

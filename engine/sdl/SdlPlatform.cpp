@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -19,6 +20,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const std:
         error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
+    // The software renderer keeps each texture in one large heap block. glibc raises its mmap
+    // threshold to the largest block freed so far, so after the first texture evicted every
+    // later one came from the main heap, whose holes are never given back: resident memory grew
+    // for as long as the caches turned over. A fixed threshold keeps them mapped on their own
+    // and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The app ends on SIGINT and SIGTERM itself, at a frame boundary; SDL's own handlers would
     // turn them into a quit event and swallow the second one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -489,6 +489,77 @@ TEST_F(RendererTest, TextureCachesStayBounded) {
     EXPECT_LT(sdl->cachedTextures(), before + 45);
 }
 
+// A sprite growing frame by frame makes a texture at each size; what is kept follows the
+// output's size, and the budget grows with it.
+TEST_F(RendererTest, TexelsKeptFollowTheOutputSize) {
+    const int sprite = 0;
+    for (const int side : {64, 128}) {
+        SCOPED_TRACE(side);
+        auto r = Renderer::offscreen(side, side);
+        auto* sdl = dynamic_cast<SdlRenderer*>(r.get());
+        ASSERT_NE(sdl, nullptr);
+        ASSERT_EQ(r->loadSprite(write("disc.svg", svg("0 0 10 10",
+                                                      "<circle cx=\"5\" cy=\"5\" r=\"5\" "
+                                                      "fill=\"#e0301e\"/>"))),
+                  sprite);
+        const size_t screen = static_cast<size_t>(side) * side;
+        size_t most = 0;
+        for (int w = 8; w <= 2 * side; w += 8) {
+            r->beginFrame(kSkyColor);
+            r->drawSprite(sprite, {0, 0, float(w), float(w)}, 0, Color::white(), false);
+            r->endFrame();
+            most = std::max(most, sdl->cachedTexels());
+        }
+        EXPECT_LE(most, (SdlRenderer::kSpriteScreens + 1) * screen);
+        EXPECT_GE(most, SdlRenderer::kSpriteScreens * screen / 2);  // not thrown away early
+        auto f = finish(*r);
+        EXPECT_TRUE(near(f->at(side / 2, side / 2), {0xe0, 0x30, 0x1e}))
+            << f->at(side / 2, side / 2);
+    }
+}
+
+// A sprite that rasterised as one opaque colour is drawn from a few texels from then on; the
+// frames must look as if it were still rasterised at each size, and a sprite with any detail
+// must keep it.
+TEST_F(RendererTest, OneColourSpritesLookTheSameFromFewTexels) {
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {{"one colour", "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"},
+                          {"with a small dot",
+                           "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"
+                           "<circle cx=\"80\" cy=\"20\" r=\"1.5\" fill=\"#ffffff\"/>"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("veil.svg", svg("0 0 100 100", c.body));
+        // The big draws: stretched past the frame, turned, faded.
+        auto big = [](Renderer& r, int sprite) {
+            r.drawSprite(sprite, {-20, -20, 560, 560}, 0, Color::white(), false);
+            r.drawSprite(sprite, {60, 60, 400, 400}, 20, {1, 1, 1, 0.5f}, false);
+        };
+        auto fresh = Renderer::offscreen(520, 520);
+        const int a = fresh->loadSprite(path);
+        fresh->beginFrame(kSkyColor);
+        big(*fresh, a);
+        Pixels expected;
+        fresh->endFrame();
+        ASSERT_TRUE(fresh->readPixels(expected));
+
+        auto warmed = Renderer::offscreen(520, 520);
+        const int b = warmed->loadSprite(path);
+        warmed->beginFrame(kSkyColor);
+        warmed->drawSprite(b, {0, 0, 300, 300}, 0, Color::white(), false);  // found one colour
+        warmed->endFrame();
+        warmed->beginFrame(kSkyColor);
+        big(*warmed, b);
+        warmed->endFrame();
+        Pixels drawn;
+        ASSERT_TRUE(warmed->readPixels(drawn));
+        EXPECT_EQ(drawn.argb, expected.argb);
+    }
+}
+
 TEST_F(RendererTest, WorksAgainAfterAnotherRendererWasDestroyed) {
     const std::string path =
         write("dot.svg", svg("0 0 10 10", "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ff00ff\"/>"));
