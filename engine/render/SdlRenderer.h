@@ -46,11 +46,12 @@ class SdlRenderer final : public Renderer {
     // the texels to kSpriteScreens and kTextScreens times the output's pixels.
     size_t cachedTextures() const;
     size_t cachedTexels() const;
-    // The busiest frames of the game draw sprites of about ten times the screen's pixels (a
-    // backdrop, a veil, a pond and a field of big buttons), and the texels a frame uses may
-    // overflow the budget up to twice; its labels are a fraction of one screen. Older textures
-    // past these budgets go, so memory follows what a scene draws, not how long the game ran.
-    static constexpr size_t kSpriteScreens = 6;
+    // The busiest frames of the game draw sprites of about twice the screen's pixels (a
+    // backdrop, a pond, a field of big buttons; veils and flashes are one colour and take a few
+    // texels), and the texels a frame uses may overflow the budget up to twice; its labels are a
+    // fraction of one screen. Older textures past these budgets go, so memory follows what a
+    // scene draws, not how long the game ran.
+    static constexpr size_t kSpriteScreens = 4;
     static constexpr size_t kTextScreens = 1;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 

@@ -24,10 +24,6 @@ void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture
 
 namespace {
 
-// A one-colour sprite's texture side, and the raster side from which one is taken as such.
-constexpr int kUniformSide = 8;
-constexpr int kUniformProof = 256;
-
 bool isPng(const std::string& head) {
     return head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
            head.compare(12, 4, "IHDR") == 0;
@@ -118,7 +114,7 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, 
         const float side = std::ceil(scale * std::max(s.size.x, s.size.y) - 0.01f);
         longSide = std::clamp(static_cast<int>(side), 1, maxTextureSide_);
         longSide = std::min(sizeBucket(longSide), maxTextureSide_);
-        if (s.uniform) longSide = kUniformSide;
+        if (s.uniform) longSide = kOneColourSide;
     }
     const uint64_t key = static_cast<uint64_t>(sprite) << 32 | static_cast<uint32_t>(longSide);
     if (Texture* t = textures_.find(key, frame)) {
@@ -145,8 +141,8 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
     } else {
         bool made = false;
         if (s.uniform) {
-            texels = {kUniformSide, kUniformSide,
-                      std::vector<uint32_t>(kUniformSide * kUniformSide, s.colour)};
+            texels = {kOneColourSide, kOneColourSide,
+                      std::vector<uint32_t>(kOneColourSide * kOneColourSide, s.colour)};
             made = true;
         } else {
             const std::string stem = std::filesystem::path(s.path).stem().string();
@@ -161,13 +157,9 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
                 (!rasterDir_.empty() &&
                  readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels)) ||
                 rasteriseSvg(s.svgText, s.size, longSide, texels);
-            // Only a large raster tells: at a few texels a small detail would not show yet.
-            if (made && longSide >= kUniformProof) {
-                const uint32_t first = texels.abgr.front();
-                s.uniform =
-                    first >> 24 == 0xff && std::all_of(texels.abgr.begin(), texels.abgr.end(),
-                                                       [first](uint32_t t) { return t == first; });
-                s.colour = first;
+            if (made && shrinkIfOneColour(texels, longSide)) {
+                s.uniform = true;
+                s.colour = texels.abgr.front();
             }
         }
         if (made)

@@ -39,8 +39,8 @@ class SpriteCache {
         std::string svgText;  // empty for a PNG
         Vec2 size;
         uint64_t hash = 0;  // of svgText, to know the build's rasters of it
-        // A sprite found to be one opaque colour all over (a veil, a flash) looks the same from
-        // a few texels stretched as from a screen-sized raster: it is drawn from those.
+        // A sprite found to be one opaque colour all over (a veil, a flash) is drawn from a few
+        // texels of it at every size (see shrinkIfOneColour).
         bool uniform = false;
         uint32_t colour = 0;
         bool broken = false;  // failed to rasterise once; logged, never retried

@@ -173,6 +173,17 @@ bool rasteriseSvg(const std::string& svgText, Vec2 view, int longSide, Raster& o
     return true;
 }
 
+bool shrinkIfOneColour(Raster& raster, int longSide) {
+    if (longSide < kOneColourProof || raster.abgr.empty()) return false;
+    const uint32_t first = raster.abgr.front();
+    if (first >> 24 != 0xff || !std::all_of(raster.abgr.begin(), raster.abgr.end(),
+                                            [first](uint32_t t) { return t == first; }))
+        return false;
+    raster = {kOneColourSide, kOneColourSide,
+              std::vector<uint32_t>(kOneColourSide * kOneColourSide, first)};
+    return true;
+}
+
 uint64_t svgHash(std::string_view text) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;

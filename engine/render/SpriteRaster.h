@@ -29,6 +29,15 @@ bool rasteriseSvg(const std::string& svgText, Vec2 view, int longSide, Raster& o
 // Alpha is the top byte in either channel order; the other three are averaged alike.
 void bleedEdges(uint32_t* texels, int width, int height, int stride, int depth = 4);
 
+// A one-colour sprite's texture side, and the least raster side that shows a sprite to be one:
+// at a few texels a small detail would not show yet.
+constexpr int kOneColourSide = 8;
+constexpr int kOneColourProof = 256;
+// When `raster`, made at `longSide`, is one opaque colour all over (a veil, a flash), makes it
+// kOneColourSide texels square of that colour and returns true: stretched, it draws the same
+// pixels as the full raster at any size, in a fraction of the memory.
+bool shrinkIfOneColour(Raster& raster, int longSide);
+
 // Identifies the SVG text a raster file was made from.
 uint64_t svgHash(std::string_view svgText);
 // "<stem>.<longSide>.raster", the file the build writes for that sprite and size.

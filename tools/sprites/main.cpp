@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pp-sprites: cannot rasterise %s.svg\n", stem.c_str());
             return 1;
         }
+        // As the game keeps it: a one-colour sprite as a few texels.
+        engine::shrinkIfOneColour(raster, longSide);
         const std::string out = (outDir / engine::rasterFileName(stem, longSide)).string();
         if (!engine::writeRaster(out, raster, engine::svgHash(svg))) {
             std::fprintf(stderr, "pp-sprites: cannot write %s\n", out.c_str());

@@ -473,13 +473,15 @@ TEST_F(RendererTest, TextureCachesStayBounded) {
     auto f = finish(*r);
     EXPECT_GT(f->ink(kSky).count, 100);  // the newest label still draws
 
-    // Big rasters of many sprites: the pixel bound evicts the oldest.
+    // Big rasters of many sprites: the pixel bound evicts the oldest. (Each has a spot: a
+    // sprite of one colour all over would be kept as a few texels.)
     std::vector<int> sprites;
     for (int i = 0; i < 60; ++i)
         sprites.push_back(r->loadSprite(
             write("s" + std::to_string(i) + ".svg",
                   svg("0 0 8 8", "<rect width=\"8\" height=\"8\" fill=\"#" +
-                                     std::string(i % 2 ? "ff8000" : "0080ff") + "\"/>"))));
+                                     std::string(i % 2 ? "ff8000" : "0080ff") +
+                                     "\"/><circle cx=\"4\" cy=\"4\" r=\"2\" fill=\"#ffffff\"/>"))));
     const size_t before = sdl->cachedTextures();
     for (int sprite : sprites) {
         r->beginFrame(kSkyColor);
@@ -518,46 +520,38 @@ TEST_F(RendererTest, TexelsKeptFollowTheOutputSize) {
     }
 }
 
-// A sprite that rasterised as one opaque colour is drawn from a few texels from then on; the
-// frames must look as if it were still rasterised at each size, and a sprite with any detail
-// must keep it.
+// A sprite that rasterises as one opaque colour is drawn from a few texels: the frames must look
+// as they would with a full-size texture of it (a PNG of that colour, which stays as it is), and
+// a sprite with any detail must keep it.
 TEST_F(RendererTest, OneColourSpritesLookTheSameFromFewTexels) {
-    struct Case {
-        const char* name;
-        std::string body;
+    const std::string veil = write(
+        "veil.svg", svg("0 0 100 100", "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"));
+    const std::string dotted =
+        write("dotted.svg", svg("0 0 100 100",
+                                "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"
+                                "<circle cx=\"80\" cy=\"20\" r=\"1.5\" fill=\"#ffffff\"/>"));
+    const std::string png = (dir_ / "veil.png").string();
+    ASSERT_TRUE(writePng(png, Pixels{560, 560, std::vector<uint32_t>(560 * 560, 0xff3080c0u)}));
+    // A draw big enough to show it one colour, then the big ones: past the frame, turned, faded.
+    auto draw = [](const std::string& path) {
+        auto r = Renderer::offscreen(520, 520);
+        const int sprite = r->loadSprite(path);
+        r->beginFrame(kSkyColor);
+        r->drawSprite(sprite, {0, 0, 300, 300}, 0, Color::white(), false);
+        r->endFrame();
+        r->beginFrame(kSkyColor);
+        r->drawSprite(sprite, {-20, -20, 560, 560}, 0, Color::white(), false);
+        r->drawSprite(sprite, {60, 60, 400, 400}, 20, {1, 1, 1, 0.5f}, false);
+        r->endFrame();
+        Pixels out;
+        EXPECT_TRUE(r->readPixels(out));
+        return out;
     };
-    const Case cases[] = {{"one colour", "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"},
-                          {"with a small dot",
-                           "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"
-                           "<circle cx=\"80\" cy=\"20\" r=\"1.5\" fill=\"#ffffff\"/>"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = write("veil.svg", svg("0 0 100 100", c.body));
-        // The big draws: stretched past the frame, turned, faded.
-        auto big = [](Renderer& r, int sprite) {
-            r.drawSprite(sprite, {-20, -20, 560, 560}, 0, Color::white(), false);
-            r.drawSprite(sprite, {60, 60, 400, 400}, 20, {1, 1, 1, 0.5f}, false);
-        };
-        auto fresh = Renderer::offscreen(520, 520);
-        const int a = fresh->loadSprite(path);
-        fresh->beginFrame(kSkyColor);
-        big(*fresh, a);
-        Pixels expected;
-        fresh->endFrame();
-        ASSERT_TRUE(fresh->readPixels(expected));
-
-        auto warmed = Renderer::offscreen(520, 520);
-        const int b = warmed->loadSprite(path);
-        warmed->beginFrame(kSkyColor);
-        warmed->drawSprite(b, {0, 0, 300, 300}, 0, Color::white(), false);  // found one colour
-        warmed->endFrame();
-        warmed->beginFrame(kSkyColor);
-        big(*warmed, b);
-        warmed->endFrame();
-        Pixels drawn;
-        ASSERT_TRUE(warmed->readPixels(drawn));
-        EXPECT_EQ(drawn.argb, expected.argb);
-    }
+    EXPECT_EQ(draw(veil).argb, draw(png).argb);
+    const Pixels withDot = draw(dotted);
+    // The dot sits at (80, 20) of 100 in the big draw, under the faded one's corner-free part.
+    const uint32_t dot = withDot.at(-20 + 448, -20 + 112);
+    EXPECT_GT(dot & 0xff, 0xe0u) << std::hex << dot;
 }
 
 TEST_F(RendererTest, WorksAgainAfterAnotherRendererWasDestroyed) {
