@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <thread>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -75,7 +78,15 @@ void SdlPlatform::followWindowSize() {
     }
 }
 
-std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::forWindow(window_); }
+std::unique_ptr<Renderer> SdlPlatform::createRenderer() {
+    // Looking the fonts up (fontconfig's start and matches, opening the first face) cost the
+    // first frame several milliseconds; beside the software renderer's start, which takes far
+    // longer, they are ready by then. Nothing else uses the fonts until the renderer exists.
+    std::thread fonts([] { engine::fonts().fileFor(FontFace::Latin, "0"); });
+    std::unique_ptr<Renderer> renderer = SdlRenderer::forWindow(window_);
+    fonts.join();
+    return renderer;
+}
 
 bool SdlPlatform::newFrame() {
     SDL_Event e;
