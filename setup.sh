@@ -8,12 +8,14 @@ cd "$(dirname "$0")"
 packages=(
   g++ cmake make ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libunibreak-dev
-  libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
+  libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   # the fuzzing and sanitizer builds (tools/ci/); llvm names the lines in their reports
   clang libclang-rt-14-dev llvm
   fonts-comfortaa fonts-noto-cjk
   librsvg2-bin help2man desktop-file-utils appstream dpkg-dev file
+  # the windowed start-up and memory benchmarks (bench/)
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

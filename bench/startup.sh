@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The windowed game's start-up time and peak memory (under a private Xvfb when no display is
-# set). 1: exec to the splash's first presented frame (`--frames 1` quits right after it, so the
-# figure includes the shutdown too: an upper bound). 2: peak resident memory over a minute of
-# the bot walking splash, menu, games and back.
+# The windowed game's start-up beside the bare SDL window's (bench/bare_window.cpp), under a
+# private Xvfb when no display is set: exec to the first presented frame and quit (`--frames 1`
+# quits right after it, so both figures include the shutdown too), taken in turns so both see the
+# same machine; medians of 15 runs each. For memory over a long run see bench/memory.sh.
+# Usage: bench/startup.sh [game binary]
 set -euo pipefail
-bin="$(realpath "${1:-$(dirname "$0")/../build/puddle-panic}")"
+build="$(realpath "$(dirname "$0")/../build")"
+bin="$(realpath "${1:-$build/puddle-panic}")"
+bare="$build/pp_bare_window"
 data=$(mktemp -d)
 xvfb=""
 cleanup() { rm -rf "$data"; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true; }
@@ -21,23 +24,21 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # A returning player: the language page is chosen once, headless.
 "$bin" --headless --autoplay --frames 300 --data-dir "$data" >/dev/null 2>&1
 
-times=()
-for _ in 1 2 3 4 5 6 7; do
+ms() {
+  local start end
   start=$(date +%s%N)
-  "$bin" --frames 1 --data-dir "$data" >/dev/null 2>&1
+  "$@" >/dev/null 2>&1
   end=$(date +%s%N)
-  times+=($(((end - start) / 1000000)))
+  echo $(((end - start) / 1000000))
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+game=() floor=()
+for _ in $(seq 15); do
+  floor+=("$(ms "$bare")")
+  game+=("$(ms "$bin" --frames 1 --data-dir "$data")")
 done
-median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 4p)
-echo "exec to the splash's first frame (and quit): median ${median} ms of ${times[*]}"
-
-"$bin" --autoplay --frames 3600 --data-dir "$data" >/dev/null 2>&1 &
-pid=$!
-peak=0
-while kill -0 "$pid" 2>/dev/null; do
-  kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
-  [ -n "$kb" ] && [ "$kb" -gt "$peak" ] && peak=$kb
-  sleep 0.2
-done
-wait "$pid" || true
-echo "peak resident memory over 3600 windowed frames of the bot: $((peak / 1024)) MB"
+g=$(median "${game[@]}") f=$(median "${floor[@]}")
+echo "exec to the first frame presented (and quit), median of 15:"
+echo "  game ${g} ms (${game[*]})"
+echo "  bare SDL + GL window ${f} ms (${floor[*]})"
+echo "  difference $((g - f)) ms"

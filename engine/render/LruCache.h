@@ -50,6 +50,9 @@ class LruCache {
         cost_ = 0;
     }
 
+    // A new bound on the total cost, applied from the next insert on.
+    void setMaxCost(size_t maxCost) { maxCost_ = maxCost; }
+
     size_t size() const { return index_.size(); }
     size_t cost() const { return cost_; }
 

@@ -85,6 +85,8 @@ size_t SdlRenderer::cachedTextures() const {
     return sprites_.cachedTextures() + text_.cachedTextures();
 }
 
+size_t SdlRenderer::cachedTexels() const { return sprites_.cachedTexels() + text_.cachedTexels(); }
+
 void SdlRenderer::ensureFrameTexture() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
@@ -100,6 +102,10 @@ void SdlRenderer::ensureFrameTexture() {
 
 void SdlRenderer::beginFrame(Color clear) {
     ++frameNumber_;
+    // The window may have changed size: the budgets follow it.
+    const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
+    sprites_.setBudget(kSpriteScreens * screen);
+    text_.setBudget(kTextScreens * screen);
     if (window_) {
         ensureFrameTexture();
         SDL_SetRenderTarget(renderer_, frame_);
@@ -113,10 +119,14 @@ void SdlRenderer::beginFrame(Color clear) {
 
 void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) {
     if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
-    SDL_Texture* tex = sprites_.texture(sprite, dst.w, dst.h, frameNumber_);
+    bool opaque = false;
+    SDL_Texture* tex = sprites_.texture(sprite, dst.w, dst.h, frameNumber_, &opaque);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(tex, channel(tint.a));
+    const Uint8 alpha = channel(tint.a);
+    SDL_SetTextureAlphaMod(tex, alpha);
+    // Blending an opaque texel changes nothing but the time it takes.
+    SDL_SetTextureBlendMode(tex, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
     if (degrees == 0.f && !flipX) {
         SDL_RenderCopyF(renderer_, tex, nullptr, &rect);
@@ -147,7 +157,9 @@ void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axi
 
 void SdlRenderer::fillRect(Rect dst, Color color) {
     if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain fill (the software renderer's blended one costs ten times more).
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
                            channel(color.a));
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
@@ -244,8 +256,10 @@ bool SdlRenderer::savePng(const std::string& path) {
     } else {
         SDL_RenderFlush(renderer_);
     }
-    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "cannot save screenshot %s: %s\n", path.c_str(), IMG_GetError());
+    // Both surfaces are ARGB8888, the writer's own layout.
+    const bool ok = writePngPixels(path, static_cast<const uint32_t*>(shot->pixels), shot->w,
+                                   shot->h, shot->pitch / 4, true);
+    if (!ok) std::fprintf(stderr, "cannot save screenshot %s\n", path.c_str());
     if (shot != surface_) SDL_FreeSurface(shot);
     return ok;
 }

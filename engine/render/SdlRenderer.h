@@ -42,8 +42,17 @@ class SdlRenderer final : public Renderer {
     bool savePng(const std::string& path) override;
     bool readPixels(Pixels& out) override;
 
-    // Sprite and text textures held right now; the caches keep this bounded.
+    // Sprite and text textures held right now, and their texels; the caches keep both bounded,
+    // the texels to kSpriteScreens and kTextScreens times the output's pixels.
     size_t cachedTextures() const;
+    size_t cachedTexels() const;
+    // The busiest frames of the game draw sprites of about twice the screen's pixels (a
+    // backdrop, a pond, a field of big buttons; veils and flashes are one colour and take a few
+    // texels), and the texels a frame uses may overflow the budget up to twice; its labels are a
+    // fraction of one screen. Older textures past these budgets go, so memory follows what a
+    // scene draws, not how long the game ran.
+    static constexpr size_t kSpriteScreens = 4;
+    static constexpr size_t kTextScreens = 1;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
   private:

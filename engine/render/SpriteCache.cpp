@@ -10,79 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string_view>
+
+#include "engine/render/SpriteRaster.h"
 
 namespace engine {
 
 void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 namespace {
-
-// One attribute of the root <svg> start tag, or empty.
-std::string svgAttribute(std::string_view tag, std::string_view name) {
-    size_t i = 0;
-    while (i < tag.size()) {
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        const size_t nameStart = i;
-        while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])))
-            ++i;
-        const std::string_view attr = tag.substr(nameStart, i - nameStart);
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size() || tag[i] != '=') continue;
-        ++i;
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-        const char quote = tag[i++];
-        const size_t end = tag.find(quote, i);
-        if (end == std::string_view::npos) break;
-        if (attr == name) return std::string(tag.substr(i, end - i));
-        i = end + 1;
-    }
-    return {};
-}
-
-// A length in CSS pixels at 96 dpi, as the rasteriser reads it; nullopt for percentages.
-std::optional<float> svgLength(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const float v = std::strtof(text.c_str(), &end);
-    if (end == text.c_str()) return std::nullopt;
-    const std::string unit(end);
-    if (unit.empty() || unit == "px") return v;
-    if (unit == "pt") return v * 96.f / 72.f;
-    if (unit == "pc") return v * 16.f;
-    if (unit == "mm") return v * 96.f / 25.4f;
-    if (unit == "cm") return v * 96.f / 2.54f;
-    if (unit == "in") return v * 96.f;
-    return std::nullopt;
-}
-
-// The viewBox size, else width x height; (0, 0) when the file gives neither.
-Vec2 svgSize(const std::string& text) {
-    size_t at = 0;
-    while ((at = text.find("<svg", at)) != std::string::npos) {
-        const char next = at + 4 < text.size() ? text[at + 4] : '\0';
-        if (std::isspace(static_cast<unsigned char>(next)) || next == '>') break;
-        at += 4;
-    }
-    if (at == std::string::npos) return {};
-    const size_t close = text.find('>', at);
-    if (close == std::string::npos) return {};
-    const std::string_view tag = std::string_view(text).substr(at + 4, close - at - 4);
-
-    std::string box = svgAttribute(tag, "viewBox");
-    std::replace(box.begin(), box.end(), ',', ' ');
-    float minX, minY, w, h;
-    if (std::sscanf(box.c_str(), "%f %f %f %f", &minX, &minY, &w, &h) == 4 && w > 0 && h > 0)
-        return {w, h};
-    const auto width = svgLength(svgAttribute(tag, "width"));
-    const auto height = svgLength(svgAttribute(tag, "height"));
-    if (width && height && *width > 0 && *height > 0) return {*width, *height};
-    return {};
-}
 
 bool isPng(const std::string& head) {
     return head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
@@ -96,70 +36,6 @@ Vec2 pngSize(const std::string& head) {
         return v;
     };
     return {static_cast<float>(be32(16)), static_cast<float>(be32(20))};
-}
-
-// Transparent texels near a shape take the colour of their coloured neighbours, a few
-// texels deep, so filtering, scaling and the software renderer's rotation (which resamples
-// twice) blend edges towards the shape's colour instead of black. Alpha is the top byte in
-// both ARGB8888 and ABGR8888; the other channels are averaged alike.
-void bleedEdges(SDL_Surface* s, int depth = 4) {
-    auto* px = static_cast<uint32_t*>(s->pixels);
-    const int stride = s->pitch / 4, w = s->w, h = s->h;
-    std::vector<uint8_t> coloured(static_cast<size_t>(w) * h);
-    std::vector<int> frontier;  // transparent texels touching coloured ones
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) coloured[y * w + x] = (px[y * stride + x] >> 24) != 0;
-    auto enqueueAround = [&](int x, int y, std::vector<int>& out) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h || coloured[ny * w + nx]) continue;
-                coloured[ny * w + nx] = 2;  // queued
-                out.push_back(ny * w + nx);
-            }
-    };
-    // The first frontier: the transparent texels with a coloured neighbour. Walking the
-    // transparent ones (few in a backdrop, none in an opaque one) finds it cheaply.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (coloured[y * w + x] != 0) continue;
-            bool touches = false;
-            for (int dy = -1; dy <= 1 && !touches; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && coloured[ny * w + nx] == 1) {
-                        touches = true;
-                        break;
-                    }
-                }
-            if (!touches) continue;
-            coloured[y * w + x] = 2;  // queued
-            frontier.push_back(y * w + x);
-        }
-    std::vector<std::pair<int, uint32_t>> filled;
-    for (int pass = 0; pass < depth && !frontier.empty(); ++pass) {
-        filled.clear();
-        for (int i : frontier) {
-            const int x = i % w, y = i / w;
-            uint32_t c0 = 0, c1 = 0, c2 = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || coloured[ny * w + nx] != 1)
-                        continue;
-                    const uint32_t p = px[ny * stride + nx];
-                    c0 += p >> 16 & 0xff, c1 += p >> 8 & 0xff, c2 += p & 0xff, ++n;
-                }
-            filled.emplace_back(i, (c0 / n) << 16 | (c1 / n) << 8 | (c2 / n));
-        }
-        std::vector<int> next;
-        for (auto [i, c] : filled) {
-            px[(i / w) * stride + i % w] = c;
-            coloured[i] = 1;
-        }
-        for (auto [i, c] : filled) enqueueAround(i % w, i / w, next);
-        frontier = std::move(next);
-    }
 }
 
 // Raster sizes are rounded up to steps of about a tenth, so a sprite that grows and shrinks
@@ -183,6 +59,9 @@ void ensureImageInit() {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t maxPixels)
     : renderer_(renderer), maxTextureSide_(4096), textures_(4096, maxPixels) {
     ensureImageInit();
+    const char* dir = std::getenv("PP_RASTER_DIR");
+    rasterDir_ = dir ? dir : PP_RASTER_DIR;
+    if (const char* log = std::getenv("PP_SPRITE_SIZES")) sizeLog_ = log;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
         maxTextureSide_ =
@@ -206,9 +85,10 @@ int SpriteCache::load(const std::string& path) {
         sprite.size = pngSize(text);
         if (sprite.size.x <= 0 || sprite.size.y <= 0) return fail("PNG has no pixels");
     } else if (text.find("<svg") != std::string::npos) {
-        sprite.size = svgSize(text);
+        sprite.size = svgViewSize(text);
         if (sprite.size.x <= 0 || sprite.size.y <= 0) return fail("SVG has no viewBox or size");
         sprite.svgText = std::move(text);
+        sprite.hash = svgHash(sprite.svgText);
     } else {
         return fail("not an SVG or PNG file");
     }
@@ -223,7 +103,8 @@ Vec2 SpriteCache::size(int sprite) const {
     return sprites_[sprite].size;
 }
 
-SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame) {
+SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, bool* opaque) {
+    if (opaque) *opaque = false;
     if (sprite < 0 || sprite >= static_cast<int>(sprites_.size())) return nullptr;
     Sprite& s = sprites_[sprite];
     if (s.broken) return nullptr;
@@ -233,29 +114,58 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame) 
         const float side = std::ceil(scale * std::max(s.size.x, s.size.y) - 0.01f);
         longSide = std::clamp(static_cast<int>(side), 1, maxTextureSide_);
         longSide = std::min(sizeBucket(longSide), maxTextureSide_);
+        if (s.uniform) longSide = kOneColourSide;
     }
     const uint64_t key = static_cast<uint64_t>(sprite) << 32 | static_cast<uint32_t>(longSide);
-    if (TexturePtr* t = textures_.find(key, frame)) return t->get();
-    return rasterise(sprite, longSide, frame);
+    if (Texture* t = textures_.find(key, frame)) {
+        if (opaque) *opaque = t->opaque;
+        return t->texture.get();
+    }
+    SDL_Texture* made = rasterise(sprite, longSide, frame);
+    if (opaque) *opaque = made && textures_.find(key, frame)->opaque;
+    return made;
 }
 
 SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
     Sprite& s = sprites_[sprite];
+    Raster texels;
     SDL_Surface* surface = nullptr;
     if (s.svgText.empty()) {
         if (SDL_Surface* loaded = IMG_Load(s.path.c_str())) {
             surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
-            if (surface) bleedEdges(surface);
+            if (surface)
+                bleedEdges(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                           surface->pitch / 4);
         }
     } else {
-        const float longView = std::max(s.size.x, s.size.y);
-        const int w = std::max(1, static_cast<int>(std::ceil(longSide * s.size.x / longView)));
-        const int h = std::max(1, static_cast<int>(std::ceil(longSide * s.size.y / longView)));
-        SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        if (surface) bleedEdges(surface);
+        bool made = false;
+        if (s.uniform) {
+            texels = {kOneColourSide, kOneColourSide,
+                      std::vector<uint32_t>(kOneColourSide * kOneColourSide, s.colour)};
+            made = true;
+        } else {
+            const std::string stem = std::filesystem::path(s.path).stem().string();
+            if (!sizeLog_.empty()) {
+                if (std::FILE* log = std::fopen(sizeLog_.c_str(), "a")) {
+                    std::fprintf(log, "%s %d\n", stem.c_str(), longSide);
+                    std::fclose(log);
+                }
+            }
+            // The build's raster of this very SVG at this size, else the rasteriser's.
+            made =
+                (!rasterDir_.empty() &&
+                 readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels)) ||
+                rasteriseSvg(s.svgText, s.size, longSide, texels);
+            if (made && shrinkIfOneColour(texels, longSide)) {
+                s.uniform = true;
+                s.colour = texels.abgr.front();
+            }
+        }
+        if (made)
+            surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(texels.abgr.data(), texels.width, texels.height,
+                                                   32, texels.width * 4, SDL_PIXELFORMAT_ABGR8888);
     }
     SDL_Texture* raw = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!raw) {
@@ -265,11 +175,23 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
         return nullptr;
     }
     const size_t pixels = static_cast<size_t>(surface->w) * surface->h;
+    // A texture without a single see-through texel is copied, not blended, when drawn whole:
+    // the same pixels, at a fraction of the software renderer's cost for a backdrop.
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] >> 24 != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
     const uint64_t key = static_cast<uint64_t>(sprite) << 32 | static_cast<uint32_t>(longSide);
-    return textures_.insert(key, TexturePtr(raw), pixels, frame).get();
+    return textures_.insert(key, Texture{TexturePtr(raw), opaque}, pixels, frame).texture.get();
 }
 
 }  // namespace engine

@@ -51,6 +51,8 @@ class TextCache {
     // The white texture of one line of `block`, valid until the next call of `line`.
     const LineTexture& line(const Block& block, const std::string& text, uint64_t frame);
     size_t cachedTextures() const { return textures_.size(); }
+    size_t cachedTexels() const { return textures_.cost(); }
+    void setBudget(size_t maxPixels) { textures_.setMaxCost(maxPixels); }
     void clear();
 
   private:

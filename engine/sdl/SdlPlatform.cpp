@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
+
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -40,6 +44,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
         error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
+    // The software renderer keeps each texture in one large heap block. glibc raises its mmap
+    // threshold to the largest block freed so far, so after the first texture evicted every
+    // later one came from the main heap, whose holes are never given back: resident memory grew
+    // for as long as the caches turned over. A fixed threshold keeps them mapped on their own
+    // and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The app ends on SIGINT and SIGTERM itself, at a frame boundary; SDL's own handlers would
     // turn them into a quit event and swallow the second one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -103,7 +113,15 @@ void SdlPlatform::followWindowSize() {
     }
 }
 
-std::unique_ptr<Renderer> SdlPlatform::createRenderer() { return SdlRenderer::forWindow(window_); }
+std::unique_ptr<Renderer> SdlPlatform::createRenderer() {
+    // Looking the fonts up (fontconfig's start and matches, opening the first face) cost the
+    // first frame several milliseconds; beside the software renderer's start, which takes far
+    // longer, they are ready by then. Nothing else uses the fonts until the renderer exists.
+    std::thread fonts([] { engine::fonts().fileFor(FontFace::Latin, "0"); });
+    std::unique_ptr<Renderer> renderer = SdlRenderer::forWindow(window_);
+    fonts.join();
+    return renderer;
+}
 
 bool SdlPlatform::newFrame() {
     SDL_Event e;

@@ -242,6 +242,28 @@ TEST_F(RendererTest, TintAndFillBlendByAlpha) {
     EXPECT_TRUE(near(f->at(24, 24), {64, 0, 191})) << f->at(24, 24);
 }
 
+// Opaque sprites and fills are copied rather than blended when nothing shows through: the same
+// texture must still fade by its tint, and a half-clear one must still blend at full tint.
+TEST_F(RendererTest, OpaqueSpritesAndFillsCoverWhatIsBelowYetStillFade) {
+    auto r = Renderer::offscreen(48, 16);
+    const int solid = r->loadSprite(
+        write("solid.svg", svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/>")));
+    const int glass = r->loadSprite(write(
+        "glass.svg",
+        svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#ff0000\" fill-opacity=\"0.5\"/>")));
+    r->beginFrame(Color::black());
+    r->fillRect({0, 0, 48, 16}, Color::hex(0x0000ff));
+    r->drawSprite(solid, {0, 0, 16, 16}, 0, Color::white(), false);
+    r->drawSprite(solid, {16, 0, 16, 16}, 0, {1, 1, 1, 0.5f}, false);
+    r->drawSprite(glass, {32, 0, 16, 16}, 0, Color::white(), false);
+    r->fillRect({0, 12, 48, 4}, Color::hex(0x00ff00));
+    auto f = finish(*r);
+    EXPECT_TRUE(near(f->at(8, 6), {255, 0, 0})) << f->at(8, 6);
+    EXPECT_TRUE(near(f->at(24, 6), {128, 0, 127})) << f->at(24, 6);
+    EXPECT_TRUE(near(f->at(40, 6), {128, 0, 127})) << f->at(40, 6);
+    for (int x : {8, 24, 40}) EXPECT_TRUE(near(f->at(x, 14), {0, 255, 0})) << f->at(x, 14);
+}
+
 TEST_F(RendererTest, ClipLimitsDrawingUntilCleared) {
     auto r = Renderer::offscreen(40, 40);
     const Rect left{0, 0, 20, 40}, empty{10, 10, 0, 0};
@@ -451,13 +473,15 @@ TEST_F(RendererTest, TextureCachesStayBounded) {
     auto f = finish(*r);
     EXPECT_GT(f->ink(kSky).count, 100);  // the newest label still draws
 
-    // Big rasters of many sprites: the pixel bound evicts the oldest.
+    // Big rasters of many sprites: the pixel bound evicts the oldest. (Each has a spot: a
+    // sprite of one colour all over would be kept as a few texels.)
     std::vector<int> sprites;
     for (int i = 0; i < 60; ++i)
         sprites.push_back(r->loadSprite(
             write("s" + std::to_string(i) + ".svg",
                   svg("0 0 8 8", "<rect width=\"8\" height=\"8\" fill=\"#" +
-                                     std::string(i % 2 ? "ff8000" : "0080ff") + "\"/>"))));
+                                     std::string(i % 2 ? "ff8000" : "0080ff") +
+                                     "\"/><circle cx=\"4\" cy=\"4\" r=\"2\" fill=\"#ffffff\"/>"))));
     const size_t before = sdl->cachedTextures();
     for (int sprite : sprites) {
         r->beginFrame(kSkyColor);
@@ -465,6 +489,69 @@ TEST_F(RendererTest, TextureCachesStayBounded) {
         r->endFrame();
     }
     EXPECT_LT(sdl->cachedTextures(), before + 45);
+}
+
+// A sprite growing frame by frame makes a texture at each size; what is kept follows the
+// output's size, and the budget grows with it.
+TEST_F(RendererTest, TexelsKeptFollowTheOutputSize) {
+    const int sprite = 0;
+    for (const int side : {64, 128}) {
+        SCOPED_TRACE(side);
+        auto r = Renderer::offscreen(side, side);
+        auto* sdl = dynamic_cast<SdlRenderer*>(r.get());
+        ASSERT_NE(sdl, nullptr);
+        ASSERT_EQ(r->loadSprite(write("disc.svg", svg("0 0 10 10",
+                                                      "<circle cx=\"5\" cy=\"5\" r=\"5\" "
+                                                      "fill=\"#e0301e\"/>"))),
+                  sprite);
+        const size_t screen = static_cast<size_t>(side) * side;
+        size_t most = 0;
+        for (int w = 8; w <= 2 * side; w += 8) {
+            r->beginFrame(kSkyColor);
+            r->drawSprite(sprite, {0, 0, float(w), float(w)}, 0, Color::white(), false);
+            r->endFrame();
+            most = std::max(most, sdl->cachedTexels());
+        }
+        EXPECT_LE(most, (SdlRenderer::kSpriteScreens + 1) * screen);
+        EXPECT_GE(most, SdlRenderer::kSpriteScreens * screen / 2);  // not thrown away early
+        auto f = finish(*r);
+        EXPECT_TRUE(near(f->at(side / 2, side / 2), {0xe0, 0x30, 0x1e}))
+            << f->at(side / 2, side / 2);
+    }
+}
+
+// A sprite that rasterises as one opaque colour is drawn from a few texels: the frames must look
+// as they would with a full-size texture of it (a PNG of that colour, which stays as it is), and
+// a sprite with any detail must keep it.
+TEST_F(RendererTest, OneColourSpritesLookTheSameFromFewTexels) {
+    const std::string veil = write(
+        "veil.svg", svg("0 0 100 100", "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"));
+    const std::string dotted =
+        write("dotted.svg", svg("0 0 100 100",
+                                "<rect width=\"100\" height=\"100\" fill=\"#3080c0\"/>"
+                                "<circle cx=\"80\" cy=\"20\" r=\"1.5\" fill=\"#ffffff\"/>"));
+    const std::string png = (dir_ / "veil.png").string();
+    ASSERT_TRUE(writePng(png, Pixels{560, 560, std::vector<uint32_t>(560 * 560, 0xff3080c0u)}));
+    // A draw big enough to show it one colour, then the big ones: past the frame, turned, faded.
+    auto draw = [](const std::string& path) {
+        auto r = Renderer::offscreen(520, 520);
+        const int sprite = r->loadSprite(path);
+        r->beginFrame(kSkyColor);
+        r->drawSprite(sprite, {0, 0, 300, 300}, 0, Color::white(), false);
+        r->endFrame();
+        r->beginFrame(kSkyColor);
+        r->drawSprite(sprite, {-20, -20, 560, 560}, 0, Color::white(), false);
+        r->drawSprite(sprite, {60, 60, 400, 400}, 20, {1, 1, 1, 0.5f}, false);
+        r->endFrame();
+        Pixels out;
+        EXPECT_TRUE(r->readPixels(out));
+        return out;
+    };
+    EXPECT_EQ(draw(veil).argb, draw(png).argb);
+    const Pixels withDot = draw(dotted);
+    // The dot sits at (80, 20) of 100 in the big draw, under the faded one's corner-free part.
+    const uint32_t dot = withDot.at(-20 + 448, -20 + 112);
+    EXPECT_GT(dot & 0xff, 0xe0u) << std::hex << dot;
 }
 
 TEST_F(RendererTest, WorksAgainAfterAnotherRendererWasDestroyed) {

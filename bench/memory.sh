@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Resident memory of the windowed game under the bot, beside the bare SDL window's, under a
+# private Xvfb when no display is set. Prints the resident size every 10 seconds and the peak
+# (VmHWM) of each. Usage: bench/memory.sh [seconds, default 600] [game binary]
+set -euo pipefail
+seconds="${1:-600}"
+build="$(realpath "$(dirname "$0")/../build")"
+bin="$(realpath "${2:-$build/puddle-panic}")"
+bare="$build/pp_bare_window"
+data=$(mktemp -d)
+xvfb=""
+cleanup() { rm -rf "$data"; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$((150 + RANDOM % 40))"
+  Xvfb "$display" -screen 0 1080x1920x24 >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY="$display"
+  sleep 1
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+"$bin" --headless --autoplay --frames 300 --data-dir "$data" >/dev/null 2>&1
+
+# Follows one process: its resident size every 10 s, then its peak.
+follow() {
+  local name=$1 pid=$2 start=$SECONDS next=0 peak=0 kb
+  while kill -0 "$pid" 2>/dev/null; do
+    kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$kb" ] && [ "$kb" -gt "$peak" ] && peak=$kb
+    if [ $((SECONDS - start)) -ge "$next" ]; then
+      kb=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+      [ -n "$kb" ] && echo "$name ${next}s: resident $((kb / 1024)) MB"
+      next=$((next + 10))
+    fi
+    sleep 0.5
+  done
+  wait "$pid" || true
+  echo "$name: peak resident $((peak / 1024)) MB over ${seconds}s"
+}
+
+# Side by side, so both see the same machine. The game ends on SIGTERM between two frames.
+"$bare" "$seconds" >/dev/null 2>&1 &
+follow "bare window" $! > "$data/bare.log" &
+"$bin" --autoplay --data-dir "$data" >/dev/null 2>&1 &
+game=$!
+(sleep "$seconds" && kill -TERM "$game" 2>/dev/null) &
+follow "game" "$game"
+wait
+cat "$data/bare.log"
