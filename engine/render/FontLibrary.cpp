@@ -134,7 +134,10 @@ TTF_Font* FontLibrary::open(File& f, int pixelSize) {
         struct stat st {};
         if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
             void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) *f.mapping = {p, static_cast<size_t>(st.st_size)};
+            if (p != MAP_FAILED) {
+                f.mapping->data = p;
+                f.mapping->size = static_cast<size_t>(st.st_size);
+            }
         }
         if (fd >= 0) close(fd);
     }

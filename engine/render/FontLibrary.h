@@ -43,9 +43,13 @@ class FontLibrary {
     using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
     // A font file mapped into memory: FreeType reads glyphs from the pages, not through a
     // seek and a read of the file for each one, which a size change makes it do afresh.
+    // It owns its pages: never copied, so no temporary can unmap them behind a font's back.
     struct Mapping {
         const void* data = nullptr;
         size_t size = 0;
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
         ~Mapping();
     };
     struct File {
