@@ -35,7 +35,8 @@ trap 'rm -rf "$data"' EXIT
 log=build-asan/soak.log
 start=$(date +%s)
 status=0
-ASAN_OPTIONS="$asan" timeout 600 build-asan/puddle-panic --headless --autoplay --seed 1 \
+# The game measures its labels headless too, so fontconfig starts here as well.
+ASAN_OPTIONS="$asan:fast_unwind_on_malloc=0" timeout 600 build-asan/puddle-panic --headless --autoplay --seed 1 \
   --games "$games" --data-dir "$data" >"$log" 2>&1 || status=$?
 ended=$(grep -c '^game [0-9]* ended' "$log" || true)
 echo "sanitizer soak: $ended of $games games in $(($(date +%s) - start)) s, exit $status"
