@@ -50,11 +50,7 @@ bool hasSkin(const std::vector<SkinSlot>& list, const ItemObject* skin) {
 
 // saveFile.json.bad-20250101-093000, with -2, -3... when that name is taken.
 std::string keptName(const std::string& path) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = engine::fileStamp();
     std::string suffix = std::string("bad-") + stamp;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(path + "." + suffix, ec) && n < 1000; ++n)

@@ -115,11 +115,7 @@ bool moveKeeping(const std::string& from, const std::string& to) {
 // leaderboard.sqlite.bad-20250101-093000, with -2, -3... when that name is taken, the same for
 // every companion file so that the set still opens together.
 std::string keptName(const std::string& path) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = engine::fileStamp();
     const auto taken = [&](const std::string& name) {
         std::error_code ec;
         bool any = fs::exists(name, ec);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -252,6 +253,15 @@ bool lockDataDir() {
 bool dataDirWritable() {
     const auto& lock = appFolders().dataDirLock;
     return !lock || !lock->heldElsewhere();
+}
+
+std::string fileStamp() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
 }
 
 bool moveAside(const std::string& path, const std::string& suffix) {

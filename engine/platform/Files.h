@@ -41,6 +41,8 @@ std::optional<std::string> readFile(const std::string& path);
 // write. Returns false on failure, with one line naming the step's error; the previous file is
 // then untouched and the temporary gone.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
+// The local time as 20250101-093000, for the names of files kept aside.
+std::string fileStamp();
 // Renames PATH aside to PATH.SUFFIX (for keeping a damaged file); false on failure.
 bool moveAside(const std::string& path, const std::string& suffix);
 
