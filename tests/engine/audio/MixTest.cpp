@@ -242,6 +242,23 @@ INSTANTIATE_TEST_SUITE_P(Mix, StreamedSongs,
                                            StreamCase{"MonoOnce", 1, false, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StreamedSongs, TheGamesSongsStreamFromTheirFilesAsTheyWouldPlayDecodedWhole) {
+    auto streamed = sounds().get("song_capsule");  // the shortest song: its seam comes after 12.8 s
+    ASSERT_TRUE(streamed->streamed());
+    auto whole = AudioClip::loadWav(soundDir() + "/song_capsule.wav");
+    ASSERT_NE(whole, nullptr);
+    const int frames = static_cast<int>(whole->frames()) + kRate;
+    const Played expected = playInFrames(whole, true, frames);
+    const Played got = playInFrames(streamed, true, frames);
+    ASSERT_EQ(got.mix.size(), expected.mix.size());
+    float difference = 0;
+    for (size_t i = 0; i < got.mix.size(); ++i)
+        difference = std::max(difference, std::abs(got.mix[i] - expected.mix[i]));
+    EXPECT_LT(difference, 1e-6f);
+    EXPECT_TRUE(got.playingAtEnd);
+    EXPECT_TRUE(streamed->samples.empty());
+}
+
 TEST_F(StreamedSongs, ALongFrameThatOutrunsTheQueueOnlyPausesTheSong) {
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = kRate;
