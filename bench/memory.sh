@@ -34,16 +34,18 @@ follow() {
     fi
     sleep 0.5
   done
-  wait "$pid" || true
+  wait "$pid" 2>/dev/null || true  # the bare window is not this subshell's child
   echo "$name: peak resident $((peak / 1024)) MB over ${seconds}s"
 }
 
 # Side by side, so both see the same machine. The game ends on SIGTERM between two frames.
 "$bare" "$seconds" >/dev/null 2>&1 &
 follow "bare window" $! > "$data/bare.log" &
+bare_follow=$!
 "$bin" --autoplay --data-dir "$data" >/dev/null 2>&1 &
 game=$!
 (sleep "$seconds" && kill -TERM "$game" 2>/dev/null) &
 follow "game" "$game"
-wait
+# Only the bare window's follower: a plain `wait` would wait for the private Xvfb too, forever.
+wait "$bare_follow"
 cat "$data/bare.log"

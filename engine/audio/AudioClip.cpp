@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Log.h"
@@ -31,28 +35,42 @@ struct Format {
     std::uint32_t rate;
 };
 
-std::optional<std::vector<unsigned char>> readFile(const std::string& path, std::string& reason) {
+// An open file and its size, or the reason it cannot be read.
+struct OpenFile {
+    std::FILE* f = nullptr;
+    std::uintmax_t size = 0;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (f) std::fclose(f);
+    }
+    bool read(std::uint64_t at, std::size_t n, unsigned char* out) const {
+        return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+    }
+};
+
+bool openFile(const std::string& path, OpenFile& file, std::string& reason) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
-        return std::nullopt;
+        return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    file.size = std::filesystem::file_size(path, ec);
     if (ec) {
         reason = "cannot read size: " + ec.message();
-        return std::nullopt;
+        return false;
     }
-    if (size > kMaxFileBytes) {
+    if (file.size > kMaxFileBytes) {
         reason = "file too large";
-        return std::nullopt;
+        return false;
     }
-    std::vector<unsigned char> bytes(size);
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+    file.f = std::fopen(path.c_str(), "rb");
+    if (!file.f) {
         reason = "cannot read file";
-        return std::nullopt;
+        return false;
     }
-    return bytes;
+    return true;
 }
 
 std::optional<Format> parseFmt(Bytes b, std::size_t at, std::size_t size, std::string& reason) {
@@ -78,29 +96,49 @@ std::optional<Format> parseFmt(Bytes b, std::size_t at, std::size_t size, std::s
     return std::nullopt;
 }
 
+struct Layout {
+    Format format;
+    std::uint64_t dataAt;
+    std::size_t frames;
+};
+
 // Trusts nothing in the headers: the RIFF size is ignored, every chunk size is checked against
-// what the file holds, and the data is cut to the whole frames actually present.
-std::shared_ptr<AudioClip> parseWav(Bytes b, std::string& reason) {
-    if (b.size == 0) {
+// what the file holds, and the data is cut to the whole frames actually present. Reads only the
+// headers, never the samples.
+std::optional<Layout> scanWav(const OpenFile& file, std::string& reason) {
+    const std::uint64_t fileSize = file.size;
+    if (fileSize == 0) {
         reason = "empty file";
-        return nullptr;
+        return std::nullopt;
     }
-    if (b.size < 12 || !b.is(0, "RIFF") || !b.is(8, "WAVE")) {
+    unsigned char head[64];
+    const Bytes b{head, sizeof head};
+    if (fileSize < 12 || !file.read(0, 12, head) || !b.is(0, "RIFF") || !b.is(8, "WAVE")) {
         reason = "not a RIFF/WAVE file";
-        return nullptr;
+        return std::nullopt;
     }
     std::optional<Format> format;
-    std::size_t dataAt = 0, dataSize = 0;
+    std::uint64_t dataAt = 0, dataSize = 0;
     bool haveData = false;
-    std::size_t pos = 12;
-    while (pos + 8 <= b.size && !(format && haveData)) {
-        const std::size_t size = b.u32(pos + 4);
-        const std::size_t body = pos + 8;
-        const std::size_t avail = b.size - body;
-        if (b.is(pos, "fmt ") && !format) {
-            format = parseFmt(b, body, std::min(size, avail), reason);
-            if (!format) return nullptr;
-        } else if (b.is(pos, "data") && !haveData) {
+    std::uint64_t pos = 12;
+    while (pos + 8 <= fileSize && !(format && haveData)) {
+        if (!file.read(pos, 8, head)) {
+            reason = "cannot read file";
+            return std::nullopt;
+        }
+        const std::uint64_t size = b.u32(4);
+        const std::uint64_t body = pos + 8;
+        const std::uint64_t avail = fileSize - body;
+        if (b.is(0, "fmt ") && !format) {
+            const auto have = static_cast<std::size_t>(std::min(size, avail));
+            // Every field read lies in the first 26 bytes.
+            if (!file.read(body, std::min(have, sizeof head), head)) {
+                reason = "cannot read file";
+                return std::nullopt;
+            }
+            format = parseFmt(b, 0, have, reason);
+            if (!format) return std::nullopt;
+        } else if (b.is(0, "data") && !haveData) {
             haveData = true;
             dataAt = body;
             dataSize = std::min(size, avail);
@@ -110,57 +148,121 @@ std::shared_ptr<AudioClip> parseWav(Bytes b, std::string& reason) {
     }
     if (!format) {
         reason = "no fmt chunk";
-        return nullptr;
+        return std::nullopt;
     }
     if (!haveData) {
         reason = "no data chunk";
-        return nullptr;
+        return std::nullopt;
     }
-    const std::size_t bytesPerSample = format->bits / 8;
-    const std::size_t frames = dataSize / (bytesPerSample * format->channels);
+    const std::uint64_t bytesPerFrame = format->bits / 8 * format->channels;
+    const auto frames = static_cast<std::size_t>(dataSize / bytesPerFrame);
     if (frames == 0) {
         reason = "no sample data";
-        return nullptr;
+        return std::nullopt;
     }
+    return Layout{*format, dataAt, frames};
+}
+
+std::shared_ptr<AudioClip> openClip(const std::string& path, float streamOver,
+                                    std::string& reason) {
+    OpenFile file;
+    if (!openFile(path, file, reason)) return nullptr;
+    const std::optional<Layout> layout = scanWav(file, reason);
+    if (!layout) return nullptr;
     auto clip = std::make_shared<AudioClip>();
-    clip->sampleRate = static_cast<int>(format->rate);
-    clip->channels = format->channels;
-    clip->samples.resize(frames * format->channels);
-    const unsigned char* src = b.p + dataAt;
-    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
-        // 8-bit WAV is unsigned around 128; 16-bit is signed little-endian.
-        clip->samples[i] =
-            bytesPerSample == 1
-                ? static_cast<short>((src[i] - 128) * 256)
-                : static_cast<short>(std::uint16_t(src[2 * i] | src[2 * i + 1] << 8));
-    }
+    clip->sampleRate = static_cast<int>(layout->format.rate);
+    clip->channels = layout->format.channels;
+    clip->file = AudioClip::File{path, layout->dataAt, layout->frames, layout->format.bits};
+    clip->file->streamed = clip->length() > streamOver;
     return clip;
+}
+
+void logFailure(const std::string& path, const std::string& reason) {
+    logLine("cannot load sound " + path + ": " + reason);
 }
 
 }  // namespace
 
-float AudioClip::length() const {
-    if (sampleRate <= 0 || channels <= 0) return 0.f;
-    const double frames = static_cast<double>(samples.size() / channels);
-    return static_cast<float>(frames / sampleRate);
+WavReader::WavReader(const AudioClip& clip) {
+    if (!clip.file) return;
+    file_ = std::fopen(clip.file->path.c_str(), "rb");
+    dataAt_ = clip.file->dataAt;
+    frames_ = clip.file->frames;
+    channels_ = clip.channels;
+    bytesPerSample_ = clip.file->bits / 8;
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
+WavReader::~WavReader() {
+    if (file_) std::fclose(file_);
+}
+
+std::size_t WavReader::read(std::size_t from, std::size_t count, short* out) {
+    if (!file_ || from >= frames_) return 0;
+    count = std::min(count, frames_ - from);
+    const std::size_t frameBytes = static_cast<std::size_t>(bytesPerSample_ * channels_);
+    bytes_.resize(count * frameBytes);
+    if (fseeko(file_, static_cast<off_t>(dataAt_ + from * frameBytes), SEEK_SET) != 0) return 0;
+    count = std::fread(bytes_.data(), 1, bytes_.size(), file_) / frameBytes;
+    const unsigned char* src = bytes_.data();
+    for (std::size_t i = 0; i < count * channels_; ++i) {
+        // 8-bit WAV is unsigned around 128; 16-bit is signed little-endian.
+        out[i] = bytesPerSample_ == 1
+                     ? static_cast<short>((src[i] - 128) * 256)
+                     : static_cast<short>(std::uint16_t(src[2 * i] | src[2 * i + 1] << 8));
+    }
+    return count;
+}
+
+std::size_t AudioClip::frames() const {
+    if (file) return file->frames;
+    return channels > 0 ? samples.size() / channels : 0;
+}
+
+float AudioClip::length() const {
+    if (sampleRate <= 0 || channels <= 0) return 0.f;
+    return static_cast<float>(static_cast<double>(frames()) / sampleRate);
+}
+
+bool AudioClip::load() {
+    if (!file) return !samples.empty();
+    if (file->streamed || file->failed) return false;
+    if (!samples.empty()) return true;
+    try {
+        std::vector<short> decoded(file->frames * channels);
+        WavReader reader(*this);
+        if (reader.ok() && reader.read(0, file->frames, decoded.data()) == file->frames) {
+            samples = std::move(decoded);
+            return true;
+        }
+        logFailure(file->path, "cannot read file");
+    } catch (const std::bad_alloc&) {
+        logFailure(file->path, "out of memory");
+    }
+    file->failed = true;
+    return false;
+}
+
+std::shared_ptr<AudioClip> AudioClip::openWav(const std::string& path, float streamOver) {
     std::string reason;
     std::shared_ptr<AudioClip> clip;
     try {
-        if (auto bytes = readFile(path, reason)) {
-            clip = parseWav(Bytes{bytes->data(), bytes->size()}, reason);
-        }
+        clip = openClip(path, streamOver, reason);
     } catch (const std::bad_alloc&) {
         reason = "out of memory";
         clip = nullptr;
     }
     if (!clip) {
-        logLine("cannot load sound " + path + ": " + reason);
+        logFailure(path, reason);
         return nullptr;
     }
     clip->name = std::filesystem::path(path).stem().string();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
+    auto clip = openWav(path, std::numeric_limits<float>::infinity());
+    if (!clip || !clip->load()) return nullptr;
+    clip->file.reset();  // held whole: nothing more to read
     return clip;
 }
 

@@ -1,22 +1,71 @@
 #pragma once
 // Sound output over OpenAL Soft with a silent fallback. The silent backend keeps every voice's
 // state and advances it by game time, so waits on a clip's length behave the same headless.
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// Decoded PCM sound. Its length is known whether or not any device is open.
+// PCM sound. Its length is known whether or not any device is open. A clip opened from a file
+// holds only where its samples are until a device asks for them: a short one is then decoded
+// whole, a long one (a song) is streamed from the file as it plays and never held in memory.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
-    std::vector<short> samples;  // interleaved
-    float length() const;        // seconds
+    std::vector<short> samples;  // interleaved; for a clip opened from a file, empty until load()
+
+    // Where a clip opened from a file finds its samples.
+    struct File {
+        std::string path;
+        std::uint64_t dataAt = 0;  // the first sample's byte
+        std::size_t frames = 0;    // whole frames the file really holds
+        int bits = 16;             // 8 or 16
+        bool streamed = false;     // played from the file, never decoded whole
+        bool failed = false;       // load() found the file changed or gone (logged once)
+    };
+    std::optional<File> file;
+
+    std::size_t frames() const;
+    float length() const;  // seconds
+    bool streamed() const { return file && file->streamed; }
+    // Decodes the samples of a short clip opened from a file on first use; true when the clip
+    // has samples to play. A streamed clip never loads and gives false.
+    bool load();
+
     // Loads a PCM WAV (8 or 16 bits, mono or stereo, any rate); nullptr and one log line
     // ("cannot load sound PATH: reason") on failure. Damaged files load what they really hold.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);
+    // The same checks and log line, reading only the headers: the samples wait for load(), or
+    // are streamed when the clip is longer than `streamOver` seconds.
+    static std::shared_ptr<AudioClip> openWav(const std::string& path,
+                                              float streamOver = kStreamSeconds);
+    // Songs run 12 to 32 s and every other sound under 2 s.
+    static constexpr float kStreamSeconds = 4.f;
+};
+
+// Reads a clip's frames from its file, for load() and the streaming voices.
+class WavReader {
+  public:
+    explicit WavReader(const AudioClip& clip);
+    WavReader(const WavReader&) = delete;
+    WavReader& operator=(const WavReader&) = delete;
+    ~WavReader();
+    bool ok() const { return file_ != nullptr; }
+    // Up to `count` frames from frame `from`, interleaved, into `out`; the frames read (fewer
+    // at the end of the data or when the file cannot be read).
+    std::size_t read(std::size_t from, std::size_t count, short* out);
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t dataAt_ = 0;
+    std::size_t frames_ = 0;
+    int channels_ = 1, bytesPerSample_ = 2;
+    std::vector<unsigned char> bytes_;
 };
 
 class AudioVoice;

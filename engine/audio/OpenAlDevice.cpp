@@ -140,7 +140,7 @@ void OpenAlDevice::releaseSource(ALuint source) {
 }
 
 ALuint OpenAlDevice::acquireBuffer(const std::shared_ptr<AudioClip>& clip, bool looping) {
-    if (!clip) return 0;
+    if (!clip || !clip->load()) return 0;
     if (clip->channels != 1 && clip->channels != 2) return 0;
     const int channels = clip->channels;
     const std::size_t frames = clip->samples.size() / channels;

@@ -47,11 +47,14 @@ class OpenAlDevice : public AudioDevice {
     // the last of them lets go; 0 means the clip could not be uploaded. Names are ALuint.
     unsigned acquireSource();
     void releaseSource(unsigned source);
-    // `looping` picks the buffer a looping source plays: for a clip that starts loud, a copy
-    // that fades in once and then loops over the whole clip, seamlessly.
+    // A short clip opened from a file is decoded here, the first time it plays; a streamed
+    // clip has no buffer of its own (0). `looping` picks the buffer a looping source plays: for a
+    // clip that starts loud, a copy that fades in once and then loops over the whole clip,
+    // seamlessly.
     unsigned acquireBuffer(const std::shared_ptr<AudioClip>& clip, bool looping = false);
     void releaseBuffer(const AudioClip* clip, bool looping = false);
     void forget(OpenAlVoice* voice) { voices_.erase(voice); }
+    bool directChannels() const { return directChannels_; }
 
     std::size_t sourceCount() const { return sources_.size(); }  // ever generated
     std::size_t bufferCount() const { return buffers_.size() + loopBuffers_.size(); }  // alive now

@@ -31,15 +31,27 @@ void OpenAlVoice::setPitch(float pitch) {
 
 void OpenAlVoice::setLoop(bool loop) {
     state_.setLoop(loop);
-    if (source_) alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (stream_) {
+        stream_->setLoop(loop);  // the stream loops by what it queues, never by the source
+    } else if (source_) {
+        alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
 }
 
 void OpenAlVoice::play() {
     if (!state_.clip()) return;
     state_.play();
     if (!device_) return;
-    if (source_ && loopBuffer_ != state_.loop()) releaseSource();  // the other buffer fits now
+    if (source_ && !stream_ && loopBuffer_ != state_.loop()) releaseSource();  // the other fits
     if (!source_ && !bindSource()) return;  // no source free: the silent clock plays it
+    if (stream_) {
+        if (stream_->start(source_, state_.loop())) {
+            alSourcePlay(source_);
+        } else {
+            releaseSource();  // the file went away: the silent clock plays it
+        }
+        return;
+    }
     // Rewind first: playing a paused source would resume it instead of starting over.
     alSourceRewind(source_);
     alSourcePlay(source_);
@@ -59,11 +71,15 @@ void OpenAlVoice::pause(bool paused) {
 }
 
 bool OpenAlVoice::isPlaying() const {
-    return source_ ? sourceState() == AL_PLAYING : state_.isPlaying();
+    if (!source_) return state_.isPlaying();
+    const ALint s = sourceState();
+    // A stream that ran dry in a long frame is restarted by the next update().
+    return s == AL_PLAYING || (stream_ && s == AL_STOPPED && stream_->pending());
 }
 
 float OpenAlVoice::time() const {
     if (!source_) return state_.time();
+    if (stream_) return stream_->time(source_);
     ALfloat seconds = 0;
     alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
     // The looping buffer runs a few milliseconds past the clip's end before it wraps.
@@ -75,6 +91,11 @@ float OpenAlVoice::time() const {
 void OpenAlVoice::update(float dt) {
     if (!source_) {
         state_.advance(dt);
+    } else if (stream_) {
+        if (!stream_->service(source_)) {
+            releaseSource();
+            state_.stop();
+        }
     } else if (sourceState() == AL_STOPPED) {
         // Ran to its end: the source goes back to the pool for someone else.
         releaseSource();
@@ -84,7 +105,7 @@ void OpenAlVoice::update(float dt) {
 
 void OpenAlVoice::detach() {
     if (source_) {
-        if (sourceState() == AL_STOPPED) {
+        if (sourceState() == AL_STOPPED && !(stream_ && stream_->pending())) {
             state_.stop();
         } else {
             state_.seek(time());
@@ -97,6 +118,19 @@ void OpenAlVoice::detach() {
 bool OpenAlVoice::bindSource() {
     const ALuint source = device_->acquireSource();
     if (!source) return false;
+    if (state_.clip()->streamed()) {
+        auto stream = std::make_unique<OpenAlStream>(state_.clip(), device_->directChannels());
+        if (!stream->ok()) {
+            device_->releaseSource(source);
+            return false;
+        }
+        alSourcef(source, AL_GAIN, state_.volume());
+        alSourcef(source, AL_PITCH, state_.pitch());
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+        stream_ = std::move(stream);
+        source_ = source;
+        return true;
+    }
     const ALuint buffer = device_->acquireBuffer(state_.clip(), state_.loop());
     if (!buffer) {
         device_->releaseSource(source);
@@ -115,8 +149,12 @@ void OpenAlVoice::releaseSource() {
     if (!source_) return;
     const ALuint source = source_;
     source_ = 0;
-    device_->releaseSource(source);  // detaches the buffer before it may be deleted
-    device_->releaseBuffer(state_.clip().get(), loopBuffer_);
+    device_->releaseSource(source);  // detaches the buffers before they may be deleted
+    if (stream_) {
+        stream_.reset();
+    } else {
+        device_->releaseBuffer(state_.clip().get(), loopBuffer_);
+    }
 }
 
 int OpenAlVoice::sourceState() const {

@@ -1,7 +1,11 @@
 #pragma once
 // A voice of the OpenAL backend. It holds an AL source only while playing or paused; when the
 // pool has none free it plays silently on its own clock, so its state stays right regardless.
+// A streamed clip (a song) plays through a queue of buffers of its own, refilled in update().
+#include <memory>
+
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/OpenAlStream.h"
 #include "engine/audio/VoiceState.h"
 
 namespace engine {
@@ -39,7 +43,8 @@ class OpenAlVoice : public AudioVoice {
     OpenAlDevice* device_;
     VoiceState state_;     // the truth when there is no source; the settings to apply when there is
     unsigned source_ = 0;  // the AL source's name
-    bool loopBuffer_ = false;  // the source plays the clip's looping buffer
+    bool loopBuffer_ = false;               // the source plays the clip's looping buffer
+    std::unique_ptr<OpenAlStream> stream_;  // instead of a buffer, for a streamed clip
 };
 
 }  // namespace engine

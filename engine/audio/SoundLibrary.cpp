@@ -7,7 +7,9 @@ namespace engine {
 std::shared_ptr<AudioClip> SoundLibrary::get(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
-    auto clip = AudioClip::loadWav(soundDir() + "/" + name + ".wav");
+    // Only the headers now: a device decodes or streams the samples when the clip first plays,
+    // so start-up and the silent backend read none.
+    auto clip = AudioClip::openWav(soundDir() + "/" + name + ".wav");
     if (!clip) clip = std::make_shared<AudioClip>();
     clip->name = name;
     return clips_.emplace(name, clip).first->second;

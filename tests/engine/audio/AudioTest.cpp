@@ -153,8 +153,30 @@ TEST_F(WavFiles, LoadsWhatTheFileReallyHoldsOrNothing) {
     };
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string path = write(std::string(c.name) + ".wav", c.bytes);
+        {
+            // Opened by its headers alone, a file is judged the same, and load() then decodes
+            // what loading it whole gives.
+            SCOPED_TRACE("opened");
+            LogCapture log;
+            const auto opened = AudioClip::openWav(path);
+            EXPECT_EQ(log.lines.size(), c.channels == 0 ? 1u : 0u);
+            if (c.channels != 0) {
+                ASSERT_NE(opened, nullptr);
+                EXPECT_FALSE(opened->streamed());
+                EXPECT_TRUE(opened->samples.empty());
+                EXPECT_EQ(opened->channels, c.channels);
+                EXPECT_NEAR(opened->length(), c.seconds, 1e-6);
+                ASSERT_TRUE(opened->load());
+                auto whole = AudioClip::loadWav(path);
+                ASSERT_NE(whole, nullptr);
+                EXPECT_EQ(opened->samples, whole->samples);
+            } else {
+                EXPECT_EQ(opened, nullptr);
+            }
+        }
         LogCapture log;
-        const auto clip = AudioClip::loadWav(write(std::string(c.name) + ".wav", c.bytes));
+        const auto clip = AudioClip::loadWav(path);
         if (c.channels == 0) {
             EXPECT_EQ(clip, nullptr);
             ASSERT_EQ(log.lines.size(), 1u);
@@ -194,6 +216,54 @@ TEST_F(WavFiles, MissingFileOrFolderIsRefused) {
     EXPECT_EQ(AudioClip::loadWav((dir_ / "absent.wav").string()), nullptr);
     EXPECT_EQ(AudioClip::loadWav(dir_.string()), nullptr);
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(WavFiles, ALongClipIsStreamedAndAShortOneWaitsForItsFirstPlay) {
+    const std::string path =
+        write("song.wav", riff({chunk("fmt ", fmt(1, 1000, 16)), chunk("data", samples16(5000))}));
+    auto song = AudioClip::openWav(path, 4.f);
+    ASSERT_NE(song, nullptr);
+    EXPECT_TRUE(song->streamed());
+    EXPECT_FALSE(song->load()) << "never decoded whole";
+    EXPECT_TRUE(song->samples.empty());
+    EXPECT_NEAR(song->length(), 5.f, 1e-6);
+    EXPECT_FALSE(AudioClip::openWav(path, 6.f)->streamed());
+
+    // A short clip whose file is gone by the time it first plays: one line, then silence.
+    auto gone = AudioClip::openWav(
+        write("gone.wav", riff({chunk("fmt ", fmt(1, 8000, 16)), chunk("data", samples16(800))})));
+    ASSERT_NE(gone, nullptr);
+    fs::remove(dir_ / "gone.wav");
+    LogCapture log;
+    EXPECT_FALSE(gone->load());
+    EXPECT_FALSE(gone->load());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("cannot load sound " + (dir_ / "gone.wav").string(), 0), 0u);
+    EXPECT_NEAR(gone->length(), 0.1f, 1e-6) << "its clock still runs on the length it had";
+}
+
+TEST_F(WavFiles, TheSilentBackendPlaysClipsOpenedFromFilesWithoutReadingThem) {
+    const Bytes body = samples16(5000);
+    auto song = AudioClip::openWav(
+        write("song.wav", riff({chunk("fmt ", fmt(1, 1000, 16)), chunk("data", body)})), 4.f);
+    auto blip = AudioClip::openWav(
+        write("blip.wav", riff({chunk("fmt ", fmt(1, 1000, 16)), chunk("data", samples16(500))})));
+    ASSERT_NE(song, nullptr);
+    ASSERT_NE(blip, nullptr);
+    fs::remove_all(dir_);  // whatever would read them from here on finds nothing
+    auto device = AudioDevice::open(false);
+    auto music = device->createVoice(), effect = device->createVoice();
+    music->setClip(song);
+    music->setLoop(true);
+    effect->setClip(blip);
+    music->play();
+    effect->play();
+    for (int i = 0; i < 60 * 6; ++i) device->update(1.f / 60);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 1.f, 0.02f) << "six seconds into a five-second loop";
+    EXPECT_FALSE(effect->isPlaying()) << "ended after its half second";
+    EXPECT_TRUE(song->samples.empty());
+    EXPECT_TRUE(blip->samples.empty()) << "nothing decoded";
 }
 
 std::shared_ptr<AudioClip> toneClip(float seconds, int rate = 1000) {

@@ -2,9 +2,13 @@
 // no stack of sounds goes past full scale, and a song that starts loud fades in once and then
 // loops seamlessly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -52,7 +57,9 @@ TEST(Mix, APressAndReleaseInOneFrameOverTheLoudestSongStayBelowFullScale) {
     size_t loudestAt = 0;
     int loudestValue = 0;
     for (const char* name : {"song_play", "song_hard", "song_menu", "song_gameover"}) {
-        auto clip = sounds().get(name);
+        // Decoded whole here: the library's songs are streamed and hold no samples.
+        auto clip = AudioClip::loadWav(soundDir() + "/" + name + ".wav");
+        ASSERT_NE(clip, nullptr) << name;
         ASSERT_GT(clip->samples.size(), 0u) << name;
         for (size_t i = 0; i < clip->samples.size(); ++i)
             if (std::abs(clip->samples[i]) > loudestValue) {
@@ -126,6 +133,143 @@ TEST(Mix, ASongThatStartsLoudFadesInOnceThenLoopsWholeAndSeamless) {
         passDifference = std::max(passDifference, std::abs(left[i + kLength] - left[i]));
     EXPECT_LT(passDifference, 1e-3f);
     EXPECT_LT(song->time(), clip->length()) << "the clock stays within the clip";
+}
+
+// A 16-bit PCM WAV of `clip`, so it can be streamed from a real file.
+std::string writeWav(const std::string& path, const AudioClip& clip) {
+    std::vector<unsigned char> b;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+    };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    const auto data = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const auto channels = static_cast<std::uint32_t>(clip.channels);
+    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
+    tag("RIFF"), put(36 + data, 4), tag("WAVE");
+    tag("fmt "), put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4);
+    put(channels * 2, 2), put(16, 2);
+    tag("data"), put(data, 4);
+    for (short v : clip.samples) put(static_cast<std::uint16_t>(v), 2);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return path;
+}
+
+struct Played {
+    std::vector<float> mix;
+    bool playingAtEnd;
+    float maxTime;
+};
+
+// Plays `clip` as the game does, a 60 Hz frame at a time with the device's update between.
+Played playInFrames(const std::shared_ptr<AudioClip>& clip, bool loop, int frames,
+                    int longFrame = 0) {
+    auto device = loopback();
+    if (!device) return {};
+    auto song = voice(*device, clip, 1.f, loop);
+    song->play();
+    Played out{{}, false, 0.f};
+    constexpr int kFrame = kRate / 60;
+    for (int done = 0; done < frames;) {
+        const int n =
+            done == kFrame * 10 && longFrame ? longFrame : std::min(kFrame, frames - done);
+        const std::vector<float> part = device->render(n);
+        out.mix.insert(out.mix.end(), part.begin(), part.end());
+        done += n;
+        device->update(static_cast<float>(n) / kRate);
+        out.maxTime = std::max(out.maxTime, song->time());
+    }
+    out.playingAtEnd = song->isPlaying();
+    return out;
+}
+
+struct StreamCase {
+    const char* name;
+    int channels;
+    bool loop;
+    float phase;  // 0: starts on the cosine's crest (loud); 0.25: starts on silence
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamedSongs : public ::testing::TestWithParam<StreamCase> {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("pp-mix-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_P(StreamedSongs, SoundExactlyAsTheClipHeldWhole) {
+    // Longer than one stream buffer and no multiple of it, so the seams fall inside buffers.
+    const StreamCase& c = GetParam();
+    constexpr int kPeriod = 100, kLength = 88 * kPeriod;
+    auto whole = std::make_shared<AudioClip>();
+    whole->sampleRate = kRate;
+    whole->channels = c.channels;
+    for (int i = 0; i < kLength; ++i)
+        for (int ch = 0; ch < c.channels; ++ch)
+            whole->samples.push_back(static_cast<short>(
+                (ch ? 9000 : 16000) * std::cos(2 * M_PI * (i / double(kPeriod) + c.phase))));
+    auto streamed = AudioClip::openWav(writeWav((dir_ / "song.wav").string(), *whole), 0.f);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples.empty()) << "nothing held in memory";
+
+    const int frames = 3 * kLength + 1000;
+    const Played expected = playInFrames(whole, c.loop, frames);
+    const Played got = playInFrames(streamed, c.loop, frames);
+    ASSERT_EQ(got.mix.size(), expected.mix.size());
+    float peak = 0, difference = 0;
+    for (size_t i = 0; i < got.mix.size(); ++i) {
+        peak = std::max(peak, std::abs(expected.mix[i]));
+        difference = std::max(difference, std::abs(got.mix[i] - expected.mix[i]));
+    }
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(difference, 1e-6f) << "fade, seams and level sample for sample";
+    EXPECT_EQ(got.playingAtEnd, c.loop);
+    EXPECT_LT(got.maxTime, whole->length()) << "the clock stays within the clip";
+    EXPECT_GT(got.maxTime, 0.9f * whole->length());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mix, StreamedSongs,
+                         ::testing::Values(StreamCase{"LoudMonoLoop", 1, true, 0.f},
+                                           StreamCase{"QuietMonoLoop", 1, true, 0.25f},
+                                           StreamCase{"LoudStereoLoop", 2, true, 0.f},
+                                           StreamCase{"MonoOnce", 1, false, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StreamedSongs, TheGamesSongsStreamFromTheirFilesAsTheyWouldPlayDecodedWhole) {
+    auto streamed = sounds().get("song_capsule");  // the shortest song: its seam comes after 12.8 s
+    ASSERT_TRUE(streamed->streamed());
+    auto whole = AudioClip::loadWav(soundDir() + "/song_capsule.wav");
+    ASSERT_NE(whole, nullptr);
+    const int frames = static_cast<int>(whole->frames()) + kRate;
+    const Played expected = playInFrames(whole, true, frames);
+    const Played got = playInFrames(streamed, true, frames);
+    ASSERT_EQ(got.mix.size(), expected.mix.size());
+    float difference = 0;
+    for (size_t i = 0; i < got.mix.size(); ++i)
+        difference = std::max(difference, std::abs(got.mix[i] - expected.mix[i]));
+    EXPECT_LT(difference, 1e-6f);
+    EXPECT_TRUE(got.playingAtEnd);
+    EXPECT_TRUE(streamed->samples.empty());
+}
+
+TEST_F(StreamedSongs, ALongFrameThatOutrunsTheQueueOnlyPausesTheSong) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->sampleRate = kRate;
+    clip->samples.assign(kRate * 2, 8000);  // two seconds, longer than the queue holds
+    auto streamed = AudioClip::openWav(writeWav((dir_ / "long.wav").string(), *clip), 0.f);
+    ASSERT_NE(streamed, nullptr);
+    // A frame of a whole second, longer than the four queued buffers.
+    const Played got = playInFrames(streamed, true, 3 * kRate, kRate);
+    EXPECT_TRUE(got.playingAtEnd);
+    const size_t last = got.mix.size() - 2 * (kRate / 60);  // the last frame, left and right
+    EXPECT_GT(std::abs(got.mix[last]), 0.1f) << "sounding again after the long frame";
 }
 
 }  // namespace
