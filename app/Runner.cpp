@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileOpener.h"
 #include "engine/platform/Files.h"
@@ -201,6 +202,9 @@ int runGame(const Options& o) {
     }
     if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();
     engine::scenes().unload();
+    // What the quit saved, and every save before it, is on disk before the run lets go of the
+    // data folder: a window close, a quit signal and a --frames end all come this way.
+    engine::backgroundWriter().wait();
     engine::screenCaptures().waiting.clear();  // nobody is left to take them
     engine::setClipboardWriter(nullptr);       // it points at the window, which goes next
     renderer.reset();

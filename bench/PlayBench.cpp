@@ -2,6 +2,7 @@
 // same bodies; the frame in which a game ends; allocations in steady play.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -9,10 +10,16 @@
 #include "bench/BareWorld.h"
 #include "bench/BenchGame.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
+#include "services/LocalGamesService.h"
+#include "services/PlayGamesServices.h"
 
 std::atomic<long> g_allocations{0};
+// The calling thread's share: what the frame's own thread allocates, while the writer threads
+// may be allocating beside it.
+thread_local long t_allocations = 0;
 
 // Every heap allocation of the process goes through these, the C library's and SDL's as well as
 // operator new's; free needs no counter.
@@ -24,18 +31,22 @@ void* __libc_memalign(size_t, size_t);
 
 void* malloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return __libc_realloc(p, n);
 }
 void* memalign(size_t alignment, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return __libc_memalign(alignment, n);
 }
 void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
@@ -164,30 +175,52 @@ static void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The frame in which a game ends: the hit's handler (the save among its work) and the rest of
-// that frame.
+// The frame in which a game ends: the hit's handler (the save and the score report among its
+// work) and the rest of that frame. The writer threads are idle when the hit comes; the write,
+// flush and rename of the save and the SQLite insert they then do are off the frame, and their
+// allocations are counted apart.
 static void BM_GameEndFrame(benchmark::State& state) {
     Game g;
-    long allocations = 0;
+    long allocations = 0, offFrame = 0;
+    double worst = 0;
+    const auto writersIdle = [] {
+        engine::backgroundWriter().wait();
+        if (auto* local = dynamic_cast<LocalGamesService*>(&PlayGamesServices::activePlatform()))
+            local->wait();
+    };
     for (auto _ : state) {
         g.playUntil([&] { return score(g.scene()) >= 3; }, 20000);
         auto* end = g.scene().findWithLabel("Game Handler")->getComponent<gameOver>();
-        const long before = g_allocations.load();
+        writersIdle();
+        const long allBefore = g_allocations.load();
+        const long before = t_allocations;
         const auto start = Clock::now();
         end->GameOver();
         const auto hit = Clock::now() - start;
-        allocations += g_allocations.load() - before;
-        const long frameBefore = g.gameAllocations;
-        g.frame();
-        allocations += g.gameAllocations - frameBefore;
-        state.SetIterationTime(seconds(hit + g.lastFrame));
+        const long hitAllocations = t_allocations - before;
+        g.bot.act(g.scene(), engine::input());  // as Game::frame, the bot left out of the count
+        const long frameBefore = t_allocations;
+        const auto frameStart = Clock::now();
+        g.scene().update(1.f / 60.f);
+        g.scene().endFrame();
+        const auto frame = Clock::now() - frameStart;
+        allocations += hitAllocations + (t_allocations - frameBefore);
+        engine::input().nextFrame();
+        engine::scenes().applyPending();
+        writersIdle();
+        offFrame += (g_allocations.load() - allBefore) - (t_allocations - before);
+        const double took = seconds(hit + frame);
+        worst = std::max(worst, took);
+        state.SetIterationTime(took);
         g.playUntil([&] { return g.scene().find("Play Again Button") != nullptr; }, 2000);
         end->ResetLevel();
     }
-    state.counters["allocs"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / n;
+    state.counters["allocs off the frame"] = static_cast<double>(offFrame) / n;
+    state.counters["max ms"] = worst * 1e3;
 }
-BENCHMARK(BM_GameEndFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_GameEndFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 // The game end and the game-over screen, from the hit to the shown buttons.
 static void BM_GameOverSequence(benchmark::State& state) {

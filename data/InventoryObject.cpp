@@ -8,6 +8,7 @@
 #include "data/DatabaseObject.h"
 #include "data/DuckObject.h"
 #include "data/SaveDocument.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -135,11 +136,18 @@ bool InventoryObject::Save() {
         SaveDocument::write(*this).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
     engine::logLine(text);  // while the file cannot be replaced, the log still holds the record
     if (!keepDamagedOriginal()) return false;
-    return engine::writeFileAtomic(saveFilePath(), text);
+    // The write, its flush and its rename happen on the run's writer, in order with every
+    // earlier save, so the frame that saves does no disk work.
+    engine::backgroundWriter().write(saveFilePath(), text);
+    return true;
 }
+
+bool InventoryObject::WaitForSave() { return engine::backgroundWriter().wait(); }
 
 bool InventoryObject::keepDamagedOriginal() {
     if (!damagedOriginal_) return true;
+    // Nothing queued may reach the file while its original is being kept aside.
+    WaitForSave();
     const std::string path = saveFilePath();
     std::string kept;
     if (damagedOriginal_->unreadable) {
@@ -162,7 +170,10 @@ bool InventoryObject::keepDamagedOriginal() {
     return false;
 }
 
-bool InventoryObject::CheckData() const { return engine::fileExists(saveFilePath()); }
+bool InventoryObject::CheckData() const {
+    engine::backgroundWriter().wait();  // a save still queued counts
+    return engine::fileExists(saveFilePath());
+}
 
 void InventoryObject::setUpNewPlayer() {
     equippedDuckSkin = defaultDuckSkin;
@@ -174,6 +185,8 @@ void InventoryObject::setUpNewPlayer() {
 }
 
 void InventoryObject::Load() {
+    // The file as the last save left it, not as it was before the writer got to it.
+    WaitForSave();
     const std::string path = saveFilePath();
     damagedOriginal_.reset();  // judged afresh from what the file holds now
     if (!engine::fileExists(path)) {

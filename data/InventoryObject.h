@@ -52,10 +52,16 @@ class InventoryObject : public data::DataAsset {
     bool HasBallSkin(const ItemObject* _skin) const;
     void EquipDuckSkin(DuckObject* duckSkin) { equippedDuckSkin = duckSkin; }
 
-    // Writes the whole record to the save file (and the document to the log). False when the
-    // write failed, in which case the previous file is untouched.
+    // Builds the whole record's document (and logs it) and queues it for the save file, written
+    // off the frame, in order, each time atomically. True when it was queued; false when this
+    // copy may not write (another holds the data folder) or a damaged original still has to be
+    // kept aside, and the file is then left as it is. A failed write is logged by the writer.
     bool Save();
-    // Whether the save file exists (the splash uses it to spot a first start).
+    // Waits until every queued save is on disk. False when one of them failed since the last
+    // wait; the file then holds the last one that succeeded.
+    static bool WaitForSave();
+    // Whether the save file exists (the splash uses it to spot a first start); waits for the
+    // queued saves first, as Load() does.
     bool CheckData() const;
     // Reads the save file over the record, or sets up a new player when there is none. A
     // damaged file never stops the game: see SaveDocument.

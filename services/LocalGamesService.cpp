@@ -137,11 +137,34 @@ std::string localPlayerName() {
 LocalGamesService::LocalGamesService()
     : shownLeaderboardId(services::kLeaderboardId), playerName_(localPlayerName()) {}
 
-LocalGamesService::~LocalGamesService() { close(); }
+LocalGamesService::~LocalGamesService() {
+    worker_.post([this] { close(); });
+    worker_.wait();
+}
+
+namespace {
+std::string storePath() { return engine::dataDir() + "/" + LocalGamesService::kFileName; }
+}  // namespace
 
 void LocalGamesService::initialise(const GamesServiceConfig& /*config*/) {
-    followDataDir();
-    ensureOpen();
+    worker_.post([this, path = storePath()] {
+        followDataDir(path);
+        ensureOpen();
+    });
+}
+
+void LocalGamesService::wait() {
+    worker_.wait();
+    deliver();
+}
+
+void LocalGamesService::deliver() {
+    std::vector<std::pair<Done, bool>> finished;
+    {
+        std::lock_guard lock(finishedMutex_);
+        finished.swap(finished_);
+    }
+    for (auto& [done, stored] : finished) done(stored);
 }
 
 void LocalGamesService::signIn(Done done) {
@@ -150,26 +173,42 @@ void LocalGamesService::signIn(Done done) {
 }
 
 void LocalGamesService::reportScore(const std::string& leaderboardId, int64_t score, Done done) {
-    followDataDir();
-    waiting_.push_back(
-        {leaderboardId, playerName_, score, static_cast<int64_t>(std::time(nullptr))});
-    const bool stored = storeWaiting();
-    if (!stored && waiting_.size() > kMaxWaiting) {
-        waiting_.pop_front();
-        if (!droppedLogged_) {
-            engine::logLine("Leaderboard store: " + std::to_string(kMaxWaiting) +
-                            " scores waiting, dropping the oldest");
-            droppedLogged_ = true;
+    deliver();
+    Waiting w{leaderboardId, playerName_, score, static_cast<int64_t>(std::time(nullptr))};
+    worker_.post([this, path = storePath(), w = std::move(w), done = std::move(done)]() mutable {
+        followDataDir(path);
+        waiting_.push_back(std::move(w));
+        const bool stored = storeWaiting();
+        if (!stored && waiting_.size() > kMaxWaiting) {
+            waiting_.pop_front();
+            if (!droppedLogged_) {
+                engine::logLine("Leaderboard store: " + std::to_string(kMaxWaiting) +
+                                " scores waiting, dropping the oldest");
+                droppedLogged_ = true;
+            }
         }
-    }
-    if (done) done(stored);
+        if (done) {
+            std::lock_guard lock(finishedMutex_);
+            finished_.emplace_back(std::move(done), stored);
+        }
+    });
 }
 
 std::vector<LeaderboardEntry> LocalGamesService::topScores(const std::string& leaderboardId,
                                                            int count) {
     std::vector<LeaderboardEntry> out;
     if (count <= 0) return out;
-    followDataDir();
+    worker_.post([&, path = storePath()] {
+        followDataDir(path);
+        out = storedTop(leaderboardId, count);
+    });
+    wait();
+    return out;
+}
+
+std::vector<LeaderboardEntry> LocalGamesService::storedTop(const std::string& leaderboardId,
+                                                           int count) {
+    std::vector<LeaderboardEntry> out;
     if (!waiting_.empty()) storeWaiting();
 
     // The waiting scores first, newest first: they were reported after every stored one, so
@@ -220,8 +259,7 @@ void LocalGamesService::showLeaderboard() {
     LeaderboardPanel::open(*scene, topScores(shownLeaderboardId, LeaderboardPanel::kRows));
 }
 
-void LocalGamesService::followDataDir() {
-    const std::string path = engine::dataDir() + "/" + kFileName;
+void LocalGamesService::followDataDir(const std::string& path) {
     if (path == path_) return;
     // The data folder moved (tests, --data-dir): start over there, with the waiting scores.
     close();

@@ -9,12 +9,20 @@
 // again at the next report. A damaged store is moved aside (kept beside it as
 // leaderboard.sqlite.bad-<time>) and a fresh one started. The game plays on through all of it;
 // the log gets one line when the store becomes unavailable and one when it is back.
+//
+// The store's connection and every statement live on the service's own worker thread, so a
+// report costs the frame that makes it no disk work: the score is handed over and stored in
+// the order reported. The leaderboard's list waits for what was handed over before it.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/platform/BackgroundWriter.h"
 #include "services/GamesServiceClient.h"
 #include "services/LeaderboardEntry.h"
 
@@ -28,8 +36,8 @@ class LocalGamesService : public GamesServiceClient {
     static constexpr const char* kFileName = "leaderboard.sqlite";
     // Scores kept in memory while the store cannot be written; beyond this the oldest go.
     static constexpr size_t kMaxWaiting = 100;
-    // How long one attempt waits for another copy of the game to let go of the store. Every
-    // report runs inside a frame, so this is a hitch the player may see.
+    // How long one attempt waits for another copy of the game to let go of the store; it is
+    // the worker that waits, never a frame.
     static constexpr int kBusyTimeoutMs = 100;
 
     LocalGamesService();
@@ -40,22 +48,34 @@ class LocalGamesService : public GamesServiceClient {
     // Opens (or creates) the store in the data folder as it is now.
     void initialise(const GamesServiceConfig& config) override;
     void signIn(Done done) override;
-    // Stores the score, with every score still waiting, under the local player's name.
-    // done(true) once they are in the store; done(false) when the score has to wait in memory
-    // for a later report. Opens the store first if nobody initialised the service.
+    // Hands the score over to be stored, with every score still waiting, under the local
+    // player's name. done(true) once they are in the store; done(false) when the score has to
+    // wait in memory for a later report. done runs on the caller's thread, at the service's next
+    // call after the worker is through (wait() brings it about). Opens the store first if
+    // nobody initialised the service.
     void reportScore(const std::string& leaderboardId, int64_t score, Done done) override;
+    // Waits until everything handed over is done, then runs the reports' done callbacks.
+    void wait();
     // Opens the leaderboard panel over `panelScene`, or over the current scene when that is
     // null, listing the best scores of `shownLeaderboardId`.
     void showLeaderboard() override;
 
     // Best first; among equal scores the newest first. Scores still waiting in memory are
-    // listed with the stored ones, and alone while the store cannot be read.
+    // listed with the stored ones, and alone while the store cannot be read. Waits for the
+    // reports handed over before it.
     std::vector<LeaderboardEntry> topScores(const std::string& leaderboardId, int count = 10);
 
     const std::string& playerName() const { return playerName_; }
     bool signedIn() const { return signedIn_; }
-    const std::string& path() const { return path_; }
-    size_t waitingScores() const { return waiting_.size(); }
+    // These two wait for the worker first.
+    const std::string& path() const {
+        worker_.wait();
+        return path_;
+    }
+    size_t waitingScores() const {
+        worker_.wait();
+        return waiting_.size();
+    }
 
     std::string shownLeaderboardId;  // the leaderboard id setting by default
     engine::Scene* panelScene = nullptr;
@@ -68,7 +88,9 @@ class LocalGamesService : public GamesServiceClient {
         int64_t reportedAt = 0;
     };
 
-    void followDataDir();
+    // Everything from here to close() runs on the worker.
+    void followDataDir(const std::string& path);
+    std::vector<LeaderboardEntry> storedTop(const std::string& leaderboardId, int count);
     // Opens, checks and prepares the store; a damaged one is replaced once.
     bool ensureOpen();
     int openAndPrepare();  // an SQLite result code; the store is open only on SQLITE_OK
@@ -82,7 +104,9 @@ class LocalGamesService : public GamesServiceClient {
     void unavailable(const char* what);
     void available(size_t stored);  // an operation went through: logs the end of an outage
     void close();
+    void deliver();  // the finished reports' done callbacks, on the caller's thread
 
+    // The worker's own: only jobs touch them (and the caller once wait() returned).
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string playerName_;
@@ -91,4 +115,9 @@ class LocalGamesService : public GamesServiceClient {
     bool signedIn_ = false;
     bool down_ = false;           // failed since it last worked (and said so in the log)
     bool droppedLogged_ = false;  // the queue overflowed during this outage
+
+    std::mutex finishedMutex_;
+    std::vector<std::pair<Done, bool>> finished_;  // reports through, their callbacks not run
+    // Last, so it ends first: its jobs reach every member above.
+    mutable engine::BackgroundWriter worker_{engine::currentLogSink()};
 };

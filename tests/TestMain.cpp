@@ -33,9 +33,11 @@ class FreshRuntime : public ::testing::EmptyTestEventListener {
         run.setAudioDevice(engine::AudioDevice::open(false));
     }
     // After the test's fixture is gone. A sink the test set may point into that fixture, so
-    // whatever the run's end still logs goes to standard error.
+    // whatever the run's end still logs goes to standard error. The run's writer thread may
+    // still be logging a save the test did not wait for: the sink changes under the log's lock.
     void OnTestEnd(const ::testing::TestInfo&) override {
-        scope_->runtime().logSink = nullptr;
+        engine::backgroundWriter().wait();
+        engine::setLogSink(nullptr);
         scope_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);

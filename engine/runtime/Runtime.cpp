@@ -81,6 +81,7 @@ RuntimeScope::~RuntimeScope() {
 
 AppFolders& appFolders() { return Runtime::current().folders; }
 LogSink& currentLogSink() { return Runtime::current().logSink; }
+BackgroundWriter& backgroundWriter() { return Runtime::current().writer; }
 UrlOpener& currentUrlOpener() { return Runtime::current().urlOpener; }
 FileOpener& currentFileOpener() { return Runtime::current().fileOpener; }
 ClipboardWriter& currentClipboardWriter() { return Runtime::current().clipboardWriter; }

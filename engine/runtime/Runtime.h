@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileOpener.h"
 #include "engine/platform/Files.h"
@@ -55,7 +56,10 @@ class Runtime {
 
     // Declared first so they go last: whatever ends after them may still log or save.
     AppFolders folders;
-    LogSink logSink;                  // empty: standard error
+    LogSink logSink;  // empty: standard error
+    // Next, so it ends before the folders' lock and the sink: the run's last saves are on disk
+    // (and their failures logged) before another copy may take the folder.
+    BackgroundWriter writer{logSink};
     UrlOpener urlOpener;              // empty: web addresses are only logged
     FileOpener fileOpener;            // empty: files to open are only logged
     ClipboardWriter clipboardWriter;  // empty: the clipboard is left alone

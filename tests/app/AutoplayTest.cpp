@@ -32,6 +32,7 @@ TEST(Autoplay, PlaysSeveralGamesAndPressesPlayAgain) {
     EXPECT_GE(record.deathCount, 3) << "games end, and the bot starts the next ones";
     EXPECT_GE(best, 10) << "a decent player scores, the second ball comes";
     EXPECT_GT(record.lifetimeExperiencePoints, 0);
+    InventoryObject::WaitForSave();
     EXPECT_TRUE(engine::fileExists(engine::dataDir() + "/saveFile.json"));
 }
 
@@ -57,5 +58,6 @@ TEST(Autoplay, TakesEnglishOnTheFirstStartsLanguagePage) {
     }
     EXPECT_EQ(engine::scenes().current()->name(), "PP_MainMenu");
     EXPECT_EQ(data::assets().inventory().language, "English");
+    InventoryObject::WaitForSave();
     EXPECT_TRUE(engine::fileExists(engine::dataDir() + "/saveFile.json"));
 }

@@ -19,6 +19,7 @@ TEST(GamesOption, StopsAfterThatManyGamesOfThisRunWhateverTheRecordCounted) {
     inventory.Load();
     inventory.deathCount = 40;
     ASSERT_TRUE(inventory.Save());
+    ASSERT_TRUE(InventoryObject::WaitForSave());  // on disk before the run reads it
 
     const std::string dir = engine::dataDir();
     const std::string command = std::string(PP_BINARY) +

@@ -92,6 +92,7 @@ TEST(QuitSignal, EndsAtAFrameBoundaryAndTheSaveIsAlwaysWhole) {
     // The shape of a complete save, as this build writes it.
     InventoryObject& inventory = data::assets().inventory();
     ASSERT_TRUE(inventory.Save());
+    InventoryObject::WaitForSave();
     const auto written = engine::readFile(engine::dataDir() + "/saveFile.json");
     ASSERT_TRUE(written);
     const auto complete = shape(engine::Json::parse(*written));

@@ -1,9 +1,11 @@
 // The save file as a killed or doubled game leaves it. A child process, started as the game
 // starts (it takes the data folder's lock), saves through the game's own Save() in a loop with
-// changing contents and tells the test each save that returned; the test SIGKILLs it at random
-// moments and then reads the file: always one whole document the child wrote, the last one it
-// finished or the one it was writing. And two copies saving at once on one folder: every read
-// in between is a whole save, and all of it is the copy that holds the lock.
+// changing contents, in bursts that the writer thread catches up with now and then, and tells
+// the test each save it queued and each one it waited to see on disk; the test SIGKILLs it at
+// random moments and then reads the file: always one whole document the child queued, never
+// older than the last one it saw on disk and never newer than the one it was queueing. And two
+// copies saving at once on one folder: every read in between is a whole save, and all of it is
+// the copy that holds the lock.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -39,8 +41,9 @@ void fill(InventoryObject& inv, long n, char mark) {
         std::string(1, mark) + std::string(static_cast<size_t>(n % 37) * 900, 'a' + n % 26);
 }
 
-// The child: takes the folder as the game does, then saves for ever, writing each finished
-// save's number to `out`. It dies with the test, whatever happens to the test.
+// The child: takes the folder as the game does, then saves for ever, writing to `out` each
+// queued save's number, and after every few saves waits for the writer and writes the last
+// number negated: that save is on disk. It dies with the test, whatever happens to the test.
 [[noreturn]] void saveForever(int go, int out, long first, char mark) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     engine::setLogSink([](std::string_view) {});
@@ -54,6 +57,11 @@ void fill(InventoryObject& inv, long n, char mark) {
         if (inv.Save()) {
             saved = true;
             if (::write(out, &n, sizeof n) != sizeof n) _exit(7);
+            if (n % 5 == 4) {  // bursts of five: the writer takes only the newest of a burst
+                if (!InventoryObject::WaitForSave()) _exit(4);
+                const long onDisk = -n;
+                if (::write(out, &onDisk, sizeof onDisk) != sizeof onDisk) _exit(7);
+            }
         } else if (held) {
             _exit(4);  // the holder's saves never fail here
         }
@@ -61,11 +69,24 @@ void fill(InventoryObject& inv, long n, char mark) {
     }
 }
 
-// Every save number the child reported, read once the child is gone.
-std::vector<long> reported(int in) {
-    std::vector<long> out;
+// What the child reported, read once the child is gone: how many saves it queued, the last
+// one queued and the last one it saw on disk (-1 for none).
+struct Reports {
+    long queued = 0;
+    long last = -1;
+    long onDisk = -1;
+};
+Reports reported(int in) {
+    Reports out;
     long n;
-    while (::read(in, &n, sizeof n) == sizeof n) out.push_back(n);
+    while (::read(in, &n, sizeof n) == sizeof n) {
+        if (n < 0) {
+            out.onDisk = -n;
+        } else {
+            ++out.queued;
+            out.last = n;
+        }
+    }
     return out;
 }
 
@@ -76,6 +97,7 @@ std::string documentFor(long n, char mark, const std::string& aside) {
     const std::string dir = engine::dataDir();
     engine::setDataDirOverride(aside);
     EXPECT_TRUE(inv.Save());
+    EXPECT_TRUE(InventoryObject::WaitForSave());
     engine::setDataDirOverride(dir);
     return engine::readFile(aside + "/saveFile.json").value_or("");
 }
@@ -136,7 +158,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheLastWholeDocumentOrTheNextOne) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        const std::vector<long> done = reported(progress[0]);
+        const Reports done = reported(progress[0]);
         ::close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself with " << WEXITSTATUS(status)
@@ -146,17 +168,21 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheLastWholeDocumentOrTheNextOne) {
         ASSERT_TRUE(text) << "the save file went missing";
         ASSERT_FALSE(engine::Json::parse(*text, nullptr, false).is_discarded())
             << "a torn save: " << *text;
-        // The last save that returned, or the one under way; before any returned, the file from
-        // before this child, or its first.
-        const long last = done.empty() ? first - 1 : done.back();
-        const std::string finished = done.empty() ? previous : documentFor(last, 'k', aside);
-        const std::string underWay = documentFor(last + 1, 'k', aside);
-        if (*text == underWay) ++caughtWriting;
-        else ASSERT_EQ(*text, finished) << "after " << done.size() << " saves";
+        // Until the child saw a save on disk, the file from before it may still be there.
+        if (done.onDisk < 0 && *text == previous) continue;
+        // Else one whole save of the child's, from the last it saw on disk to the one it was
+        // queueing: older would be a write lost or overtaken, anything else a mixed file.
+        const long n = engine::Json::parse(*text).value("highScore", -1L);
+        const long oldest = done.onDisk < 0 ? first : done.onDisk;
+        const long newest = (done.last < 0 ? first - 1 : done.last) + 1;
+        ASSERT_TRUE(n >= oldest && n <= newest) << "save " << n << ", expected " << oldest << " to "
+                                                << newest << " after " << done.queued << " queued";
+        ASSERT_EQ(*text, documentFor(n, 'k', aside));
+        if (n > oldest) ++caughtWriting;
         previous = *text;
     }
-    std::printf("%d kills: %d left the save under way, %zu temporaries left\n", kTrials,
-                caughtWriting, temporariesIn(dir).size());
+    std::printf("%d kills: %d left a save newer than the last seen on disk, %zu temporaries left\n",
+                kTrials, caughtWriting, temporariesIn(dir).size());
 
     // The next start clears what the killed saves left.
     ASSERT_TRUE(engine::lockDataDir());
@@ -210,23 +236,23 @@ TEST_F(SaveKillTest, TwoCopiesSavingAtOnceNeverShowAHalfSave) {
             ::waitpid(copies[c], &status[c], 0);
         }
     }
-    std::vector<long> done[2] = {reported(progress[0][0]), reported(progress[1][0])};
+    const Reports done[2] = {reported(progress[0][0]), reported(progress[1][0])};
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     // One copy held the folder and saved; the other said so and never wrote.
-    const int holder = done[0].empty() ? 1 : 0;
+    const int holder = done[0].queued == 0 ? 1 : 0;
     const int other = 1 - holder;
-    EXPECT_FALSE(done[holder].empty());
-    EXPECT_TRUE(done[other].empty()) << "both copies saved";
+    EXPECT_GT(done[holder].queued, 0);
+    EXPECT_EQ(done[other].queued, 0) << "both copies saved";
     EXPECT_TRUE(WIFEXITED(status[other]) && WEXITSTATUS(status[other]) == 1)
         << "the copy without the lock ended with " << status[other];
     EXPECT_TRUE(WIFSIGNALED(status[holder])) << "the holder stopped saving";
     seen.erase('i');
     EXPECT_EQ(seen, std::set<char>{marks[holder]});
-    // Killed after its last report: that save, or the one it was writing.
+    // Killed after its last report: a whole save of its, from the last it saw on disk on.
     const auto last = engine::readFile(savePath());
-    ASSERT_TRUE(last && !done[holder].empty());
-    const long n = done[holder].back();
-    if (*last != documentFor(n + 1, marks[holder], aside)) {
-        EXPECT_EQ(*last, documentFor(n, marks[holder], aside));
-    }
+    ASSERT_TRUE(last && done[holder].queued > 0);
+    const long n = engine::Json::parse(*last).value("highScore", -1L);
+    EXPECT_GE(n, done[holder].onDisk);
+    EXPECT_LE(n, done[holder].last + 1);
+    EXPECT_EQ(*last, documentFor(n, marks[holder], aside));
 }

@@ -100,7 +100,10 @@ TEST(SecondCopy, SaysSoOnceAndNeverWritesTheFirstCopysFolder) {
     // What a save under way would leave: the second copy must not take it for stale.
     std::ofstream(dir + "/.saveFile.json.tmp-Stale0") << "half a save";
     const auto saved = engine::readFile(dir + "/saveFile.json");
-    const auto before = namesIn(dir);
+    auto before = namesIn(dir);
+    // The scores go to their own store, locked apart; its journal comes and goes with the
+    // first copy's insert, which its writer thread may have been in when it was frozen.
+    before.erase("leaderboard.sqlite-journal");
 
     // The second plays several games (each ends in a save, for a copy that may save).
     const int second = waitFor(startGame(dir, logs + "/second.log", {"--frames", "30000"}));
@@ -114,7 +117,7 @@ TEST(SecondCopy, SaysSoOnceAndNeverWritesTheFirstCopysFolder) {
     EXPECT_EQ(linesWith(said, "\"unlockedDuckSkins\""), 0) << "a save's document was logged";
     EXPECT_EQ(engine::readFile(dir + "/saveFile.json"), saved);
     auto after = namesIn(dir);
-    after.erase("leaderboard.sqlite-journal");  // the scores go to their own store, locked apart
+    after.erase("leaderboard.sqlite-journal");
     EXPECT_EQ(after, before);
 
     // The first copy goes on and ends as usual; what it saved is whole.

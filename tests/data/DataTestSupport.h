@@ -38,9 +38,14 @@ class DataTest : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    std::string readSave() const { return readText(savePath()); }
+    // The file once the queued saves are written.
+    std::string readSave() const {
+        InventoryObject::WaitForSave();
+        return readText(savePath());
+    }
     // Copies of damaged files kept beside the save.
     std::vector<std::string> keptFiles() const {
+        InventoryObject::WaitForSave();
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().filename().string().rfind("saveFile.json.bad-", 0) == 0)
@@ -49,6 +54,7 @@ class DataTest : public ::testing::Test {
     }
     // Log lines that contain `part`.
     int logLinesWith(const std::string& part) const {
+        InventoryObject::WaitForSave();  // the writer's lines too
         int n = 0;
         for (const std::string& l : log) n += l.find(part) != std::string::npos;
         return n;

@@ -79,6 +79,20 @@ TEST_F(InventoryObjectTest, NewPlayerGetsBothStartersEquipped) {
     EXPECT_TRUE(inv.CheckData());
 }
 
+// A scene start reads the file right after the last scene's saves were handed to the writer:
+// it must find the last of them, not the file as it was before.
+TEST_F(InventoryObjectTest, ALoadRightAfterSavesReadsTheLastOfThem) {
+    InventoryObject& inv = inventory();
+    inv.Load();
+    for (int score = 1; score <= 5; ++score) {
+        inv.highScore = score;
+        ASSERT_TRUE(inv.Save());
+    }
+    inv.ResetInventory();
+    inv.Load();
+    EXPECT_EQ(inv.highScore, 5);
+}
+
 // Starting in the menu and then playing, both before the first save, loads a missing file twice.
 TEST_F(InventoryObjectTest, ASecondLoadWithNoFileDoesNotCountTheStartersAgain) {
     InventoryObject& inv = inventory();

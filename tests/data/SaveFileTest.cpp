@@ -291,7 +291,8 @@ TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFile) {
     cap.rlim_max = usual.rlim_max;
     setrlimit(RLIMIT_FSIZE, &cap);
     inventory().gameCurrency = 20;
-    EXPECT_FALSE(inventory().Save());
+    EXPECT_TRUE(inventory().Save());               // queued: the frame does not wait for disk
+    EXPECT_FALSE(InventoryObject::WaitForSave());  // the writer is where it fails
     setrlimit(RLIMIT_FSIZE, &usual);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(readSave(), before);

@@ -73,6 +73,7 @@ class Localized : public ::testing::Test {
                 page->japaneseTick->shownSelf(), page->chineseTick->shownSelf()};
     }
     std::string savedLanguage() const {
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         auto text = engine::readFile(engine::dataDir() + "/saveFile.json");
         if (!text) return "(no save file)";
         return engine::Json::parse(*text).value("language", "(none)");

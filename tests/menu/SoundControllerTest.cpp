@@ -71,6 +71,7 @@ class SoundSettings : public ::testing::Test {
 
     // The settings as written to the save file, or null when there is none.
     engine::Json saved() const {
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         auto text = engine::readFile(dir + "/saveFile.json");
         return text ? engine::Json::parse(*text) : engine::Json();
     }
@@ -189,6 +190,7 @@ TEST_F(SoundSettings, AnAdvertisementSilencesAndRestoresTheMusicOnly) {
     EXPECT_FLOAT_EQ(mainMenu->volume(), 0.8f);
     EXPECT_FLOAT_EQ(skinMenu->volume(), 0.6f);
     EXPECT_FALSE(inventory.musicMute);
+    InventoryObject::WaitForSave();                    // the file as the queued saves leave it
     EXPECT_FALSE(fs::exists(dir + "/saveFile.json"));  // the pair is not a setting
 }
 

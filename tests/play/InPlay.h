@@ -80,6 +80,7 @@ struct InPlay : ::testing::Test {
         return n;
     }
     std::optional<engine::Json> saveFile() const {
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         auto text = engine::readFile(engine::dataDir() + "/saveFile.json");
         if (!text) return std::nullopt;
         return engine::Json::parse(*text);

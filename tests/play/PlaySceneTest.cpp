@@ -47,6 +47,7 @@ TEST_F(PlayScene, AHitFreezesTheFieldCountsTheDeathAndSaves) {
     const engine::Vec3 at = ball->gameObject().position();
     frames(60);
     EXPECT_EQ(ball->gameObject().position(), at);
+    InventoryObject::WaitForSave();  // the file as the queued saves leave it
     auto saved = engine::readFile(engine::dataDir() + "/saveFile.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ(engine::Json::parse(*saved)["deathCount"], 1);

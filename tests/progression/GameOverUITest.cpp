@@ -201,6 +201,7 @@ TEST_F(GameOverScreen, ExperienceFollowsTheScoreAndTheButtonsFollowTheExperience
     // The new best, the experience and level and the level's gems go out in one save.
     EXPECT_EQ(ender->gameOverMusic->playCount(), 1);
     frames(5);
+    InventoryObject::WaitForSave();  // the file as the queued saves leave it
     const auto saved = engine::readFile(InventoryObject::saveFilePath());
     ASSERT_TRUE(saved.has_value());
     const engine::Json doc = engine::Json::parse(*saved);

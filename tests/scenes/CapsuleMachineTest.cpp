@@ -11,6 +11,7 @@
 #include "data/BallObject.h"
 #include "data/DuckListObject.h"
 #include "data/DuckObject.h"
+#include "data/InventoryObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Files.h"
 #include "scenes/CapsuleMachine.h"
@@ -61,6 +62,7 @@ struct CapsuleDraw : InMenu {
     }
     Saved saved() {
         Saved s;
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         auto text = engine::readFile(InventoryObject::saveFilePath());
         if (!text) return s;
         const auto doc = nlohmann::json::parse(*text);

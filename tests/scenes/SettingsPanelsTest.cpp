@@ -9,6 +9,7 @@
 
 #include "data/BallListObject.h"
 #include "data/DuckListObject.h"
+#include "data/InventoryObject.h"
 #include "effects/ButtonSpriteStateSwitcher.h"
 #include "effects/EaseShow.h"
 #include "engine/platform/Files.h"
@@ -44,6 +45,7 @@ void expectLook(engine::Button& b, bool muted) {
 }
 
 bool savedFlag(const char* member) {
+    InventoryObject::WaitForSave();  // the file as the queued saves leave it
     const auto text = engine::readFile(InventoryObject::saveFilePath());
     if (!text) return false;
     return engine::Json::parse(*text).at(member).get<bool>();
@@ -192,6 +194,7 @@ TEST_F(SettingsPanels, LanguageButtonsStoreMoveTheTickRefreshAndSave) {
         for (const char* t : {"English Tick", "Français Tick", "日本語 Tick", "中文 Tick"})
             EXPECT_EQ(under(*panels.languageMenu, t).shownSelf(), std::string(t) == c.tick) << t;
         EXPECT_EQ(back->text, c.backWord);
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         const auto saved = engine::readFile(InventoryObject::saveFilePath());
         ASSERT_TRUE(saved);
         EXPECT_EQ(engine::Json::parse(*saved).at("language").get<std::string>(), c.id);

@@ -79,6 +79,7 @@ struct Splash : ::testing::Test {
         step();
     }
     std::string savedLanguage() {
+        InventoryObject::WaitForSave();  // the file as the queued saves leave it
         auto text = engine::readFile(InventoryObject::saveFilePath());
         if (!text) return "(no save file)";
         return engine::Json::parse(*text).value("language", "(none)");
@@ -92,6 +93,7 @@ struct Splash : ::testing::Test {
 };
 
 TEST_F(Splash, AFirstStartAsksForTheLanguageAndGoesOnOnlyAfterATap) {
+    InventoryObject::WaitForSave();  // the file as the queued saves leave it
     ASSERT_FALSE(engine::fileExists(InventoryObject::saveFilePath()));
     start();
     EXPECT_FALSE(shown("Language Page"));
@@ -105,6 +107,7 @@ TEST_F(Splash, AFirstStartAsksForTheLanguageAndGoesOnOnlyAfterATap) {
     EXPECT_GT(overlay().color.a, 0);
     tap("French Button");
     EXPECT_EQ(data::assets().inventory().language, "English");
+    InventoryObject::WaitForSave();  // the file as the queued saves leave it
     EXPECT_FALSE(engine::fileExists(InventoryObject::saveFilePath()));
 
     // Revealed, the page waits as long as the player takes.

@@ -46,6 +46,7 @@ class LocalGamesServiceTest : public ::testing::Test {
     static bool report(LocalGamesService& s, const std::string& board, int64_t score) {
         bool result = false;
         s.reportScore(board, score, [&](bool ok) { result = ok; });
+        s.wait();
         return result;
     }
     int linesStartingWith(const std::string& prefix) const {
