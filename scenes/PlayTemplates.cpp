@@ -128,7 +128,8 @@ engine::Template ballSkin(const BallObject& skin) {
     };
 }
 
-engine::Template gem(InventoryObject* inventory) {
+namespace {
+engine::Template buildGem(InventoryObject* inventory) {
     return [inventory,
             spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
         GameObject& g = kit::object(s, "Gem", nullptr, {0, kDropHeight, 0}, "Gem");
@@ -166,6 +167,17 @@ engine::Template gem(InventoryObject* inventory) {
         return g;
     };
 }
+}  // namespace
+
+engine::Template gem(InventoryObject* inventory) {
+    // A gem that was collected, fell away or was cleared at a game's end comes back for a later
+    // drop. Besides what the pool and the components put back themselves, only its picture's
+    // colour changed (the collect and the fade-away).
+    auto reset = [](GameObject& g) {
+        if (auto* r = g.getComponent<engine::SpriteRenderer>()) r->color = {};
+    };
+    return engine::pooled(buildGem(inventory), reset);
+}
 
 namespace {
 
@@ -176,7 +188,7 @@ struct KillerKind {
     float spin;
 };
 
-engine::Template killer(KillerKind k) {
+engine::Template buildKiller(KillerKind k) {
     return [k, spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
         GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
         collectableBody(o, k.box);
@@ -189,6 +201,17 @@ engine::Template killer(KillerKind k) {
         if (k.spin != 0) look.addComponent<Spin>().spinSpeed = k.spin;
         return o;
     };
+}
+
+// A killer comes back like a gem; the game's end stopped its spin and faded its picture.
+engine::Template killer(KillerKind k) {
+    auto reset = [spin = k.spin](GameObject& o) {
+        if (GameObject* look = o.findChild("Look")) {
+            if (auto* r = look->getComponent<engine::SpriteRenderer>()) r->color = {};
+            if (auto* s = look->getComponent<Spin>()) s->spinSpeed = spin;
+        }
+    };
+    return engine::pooled(buildKiller(k), reset);
 }
 
 }  // namespace

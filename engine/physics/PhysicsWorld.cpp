@@ -292,6 +292,18 @@ void RigidBody::awake() {
     scene().physics().add(this);
 }
 
+// Back to its pool: the body goes as a destroyed one's would, and the next awake builds a new
+// one where the object then is, at rest, last in the world's list as a fresh body is.
+void RigidBody::recycle() {
+    if (registered_) scene().physics().remove(this);
+    registered_ = false;
+    pendingVelocity_ = {};
+    velocitySet_ = false;
+    pendingAngular_ = 0;
+    angularSet_ = false;
+    force_ = {};
+}
+
 Vec2 RigidBody::velocity() const {
     if (velocitySet_ || !body_) return pendingVelocity_;
     const float s = scene().physics().unitsPerMetre();
@@ -332,6 +344,12 @@ BoxCollider::~BoxCollider() {
 void BoxCollider::awake() {
     registered_ = true;
     scene().physics().add(this);
+}
+
+void BoxCollider::recycle() {
+    if (registered_) scene().physics().remove(this);
+    registered_ = false;
+    builtSize_ = {};
 }
 
 }  // namespace engine
