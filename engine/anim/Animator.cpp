@@ -56,6 +56,7 @@ float Animator::sample(const Track& track, float t) {
 
 void Animator::addClip(Clip clip) {
     if (clips_.empty() && current_.empty()) current_ = clip.name;
+    if (due_.capacity() < clip.events.size()) due_.reserve(clip.events.size());
     clips_.push_back(std::move(clip));
 }
 

@@ -63,7 +63,8 @@ class Component {
     bool awoken_ = false;
     bool started_ = false;
     bool removed_ = false;
-    uint8_t hooks_ = 0;  // which frame hooks its class overrides (Hook bits)
+    bool builtEnabled_ = true;  // in a pooled tree: `enabled` as the template left it
+    uint8_t hooks_ = 0;         // which frame hooks its class overrides (Hook bits)
     int order_ = 0;
     int typeNumber_ = -1;  // dense number of its class, for componentCast
 };

@@ -4,6 +4,9 @@
 #include <atomic>
 
 namespace engine {
+namespace {
+std::atomic<bool> g_pooling{true};
+}
 
 Scene::Scene(std::string name, float unitsPerMetre)
     : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {}
@@ -351,15 +354,18 @@ void Scene::destroyMarked() {
         list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
                         pendingStart_.end());
-    if (!anyParked) {
-        objects_.erase(
-            std::remove_if(objects_.begin(), objects_.end(),
-                           [](const std::unique_ptr<GameObject>& o) { return o->removed_; }),
-            objects_.end());
+    if (anyParked) {
+        moveParked(true);
         return;
     }
-    // Kept objects stay in order; parked ones move out of every search, in the order they were
-    // made; the rest are destroyed.
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->removed_; }),
+                   objects_.end());
+}
+
+// Kept objects stay in order; parked ones move out of every search, in the order they were made;
+// with `dropRemoved` the rest of the removed ones are destroyed.
+void Scene::moveParked(bool dropRemoved) {
     size_t kept = 0;
     for (size_t i = 0; i < objects_.size(); ++i) {
         std::unique_ptr<GameObject>& o = objects_[i];
@@ -371,7 +377,7 @@ void Scene::destroyMarked() {
                 o->refreshShown();
             }
             parked_.push_back(std::move(o));
-        } else if (!o->removed_) {
+        } else if (!dropRemoved || !o->removed_) {
             if (kept != i) objects_[kept] = std::move(o);
             ++kept;
         }
@@ -379,7 +385,33 @@ void Scene::destroyMarked() {
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
 }
 
+void Scene::prepare(const Template& t, int count) {
+    if (!g_pooling) return;
+    for (int i = 0; i < count; ++i) {
+        ++buildDepth_;
+        preparing_ = true;  // a new tree each time, not the one parked a moment ago
+        GameObject& root = t(*this);
+        preparing_ = false;
+        --buildDepth_;
+        if (!root.poolRoot_ || !wholeTree(root, root.pool_)) {
+            remove(root);  // not a pooled template's: nothing to keep it for
+            continue;
+        }
+        // Straight to the pool, never woken: out of the lists and of every search.
+        park(root);
+        for (auto& o : objects_)
+            if (o->parking_)
+                for (auto& c : o->components_) c->removed_ = true;
+        auto isRemoved = [](Component* c) { return c->removed_; };
+        for (auto* list : {&components_, &updateList_, &fixedUpdateList_, &pendingAwake_})
+            list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+        moveParked(false);
+        ++objectsVersion_;
+    }
+}
+
 GameObject* Scene::takeParked(uint32_t pool) {
+    if (preparing_) return nullptr;
     GameObject* root = nullptr;
     for (auto it = parked_.rbegin(); it != parked_.rend() && !root; ++it)
         if ((*it)->pool_ == pool && (*it)->poolRoot_) root = it->get();
@@ -410,15 +442,19 @@ GameObject* Scene::takeParked(uint32_t pool) {
     for (size_t i = first; i < objects_.size(); ++i)
         for (auto& c : objects_[i]->components_) {
             c->removed_ = false;
+            c->enabled = c->builtEnabled_;
             registerComponent(c.get());
         }
     return root;
 }
 
+void setPooling(bool on) { g_pooling = on; }
+
 Template pooled(Template build, std::function<void(GameObject&)> reset) {
     static std::atomic<uint32_t> next{0};
     const uint32_t pool = ++next;
     return [pool, build = std::move(build), reset = std::move(reset)](Scene& s) -> GameObject& {
+        if (!g_pooling) return build(s);
         if (GameObject* again = s.takeParked(pool)) {
             if (reset) reset(*again);
             return *again;

@@ -32,6 +32,9 @@ using Template = std::function<GameObject&(Scene&)>;
 // again, in the order a fresh build has. Removing a part of such a tree on its own takes the
 // tree out of the pool: it is destroyed when it goes. A game in steady play then builds nothing.
 Template pooled(Template build, std::function<void(GameObject&)> reset = {});
+// Off, pooled templates build afresh at every call and prepare builds nothing: a run can be
+// played both ways to check that reuse changes nothing the game does. On by default.
+void setPooling(bool on);
 
 class Scene {
   public:
@@ -55,6 +58,9 @@ class Scene {
     GameObject& instantiateLocal(const Template& t, GameObject& parent);
     // Marks the object and everything below it; it goes at the end of the frame.
     void remove(GameObject& object);
+    // Builds `count` trees of a pooled template ahead and puts them straight in its pool, so the
+    // first drops after the scene loads build nothing either (see pooled()).
+    void prepare(const Template& pooledTemplate, int count);
 
     // Shown objects only.
     GameObject* findWithLabel(const std::string& label) const;
@@ -137,6 +143,7 @@ class Scene {
     void runPendingStarts();
     void destroyMarked();
     void park(GameObject& root);
+    void moveParked(bool dropRemoved);
     static bool wholeTree(const GameObject& o, uint32_t pool);
     void markTree(GameObject& root, uint32_t pool);
     GameObject* takeParked(uint32_t pool);
@@ -166,6 +173,7 @@ class Scene {
     std::vector<GameObject*> doomed_;
     std::unordered_map<std::type_index, int> order_;
     int buildDepth_ = 0;
+    bool preparing_ = false;
     bool anyMarked_ = false;
     bool ended_ = false;
     uint64_t frame_ = 0;
