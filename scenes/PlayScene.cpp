@@ -203,6 +203,7 @@ void buildPlayScene(Scene& s) {
     row.startXPosition = kRowStart;
     row.locationPrefab = [](Scene& sc) -> GameObject& {
         GameObject& l = sc.createObject("Bounce Location");
+        l.reserveChildren(8);  // the drops above it hang from it while they fall
         l.addComponent<location>().colour = palette::marker;
         return l;
     };

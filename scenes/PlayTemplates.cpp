@@ -182,6 +182,7 @@ engine::Template buildGem(InventoryObject* inventory, const Spare& spare,
 
 engine::Template gem(InventoryObject* inventory, std::vector<engine::Template>* splashes) {
     auto spare = std::make_shared<std::vector<GameObject*>>();
+    spare->reserve(4);  // more than play out at once
     const engine::Template splash = splashOf(spare);
     if (splashes) splashes->push_back(splash);
     // A gem that was collected, fell away or was cleared at a game's end comes back for a later
@@ -220,6 +221,7 @@ engine::Template buildKiller(KillerKind k, const Spare& spare, const engine::Tem
 // A killer comes back like a gem; the game's end stopped its spin and faded its picture.
 engine::Template killer(KillerKind k, std::vector<engine::Template>* splashes) {
     auto spare = std::make_shared<std::vector<GameObject*>>();
+    spare->reserve(4);  // more than play out at once
     const engine::Template splash = splashOf(spare);
     if (splashes) splashes->push_back(splash);
     auto reset = [spin = k.spin](GameObject& o) {

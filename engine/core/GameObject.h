@@ -53,6 +53,8 @@ class GameObject {
     const std::vector<GameObject*>& children() const { return children_; }
     // Re-parents (nullptr = scene root). With keepWorld the object stays where it is on screen.
     void setParent(GameObject* parent, bool keepWorld = true);
+    // Room for `n` children, for an object that takes drops in play without growing its list.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     GameObject* findChild(const std::string& name) const;  // direct children, by name
     std::string path() const;                              // names from the root joined by "/"
 

@@ -408,6 +408,16 @@ void Scene::prepare(const Template& t, int count) {
         moveParked(false);
         ++objectsVersion_;
     }
+    // Room in the scene's lists for every tree built ahead in play at once, so taking them does
+    // not grow the lists in a frame either.
+    size_t parts = 0;
+    for (auto& o : parked_) parts += o->components_.size();
+    for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
+        list->reserve(list->size() + parts);
+    pendingAwake_.reserve(parts);
+    pendingStart_.reserve(parts);
+    objects_.reserve(objects_.size() + parked_.size());
+    doomed_.reserve(parked_.size());
 }
 
 GameObject* Scene::takeParked(uint32_t pool) {

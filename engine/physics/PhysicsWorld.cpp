@@ -72,6 +72,11 @@ PhysicsWorld::PhysicsWorld(float unitsPerMetre)
       world_(std::make_unique<b2World>(b2Vec2(0, 0))),
       listener_(std::make_unique<Listener>(contacts_)) {
     world_->SetContactListener(listener_.get());
+    // Room for a field in full swing from the start, so its first drops and contacts after a
+    // scene loads do not grow these lists in a frame.
+    bodies_.reserve(64);
+    colliders_.reserve(64);
+    contacts_.reserve(32);
 }
 
 // Scene holds its world as core's Simulation; this layer makes it, on first use.
