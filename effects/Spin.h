@@ -8,6 +8,7 @@ class Spin : public engine::Component {
     float spinSpeed = 0;  // degrees per second, counter-clockwise; the game end sets it to 0
 
     void update() override;
+    void recycle() override { currentEulerAngles = {}; }
 
   private:
     engine::Vec3 currentEulerAngles;  // degrees; replaces the scene's orientation from frame one

@@ -67,6 +67,17 @@ void GemCollectable::FreezeGem() {
 
 void GemCollectable::DestroyGem() { scene().remove(gameObject()); }
 
+// What start and play changed goes back to a fresh one's values; the template's stay.
+void GemCollectable::recycle() {
+    fallSpeed = 0;
+    difficultyScript = nullptr;
+    spawner = nullptr;
+    pickupSFX = nullptr;
+    score = nullptr;
+    canMove = false;
+    canScore = true;
+}
+
 void GemCollectable::onTriggerEnter(engine::GameObject& other) {
     if (other.label == "Destroy Barrier") scene().remove(gameObject());
     if (other.label == "Duck" && canScore) {
@@ -101,6 +112,14 @@ void KillCollectable::FreezeKiller() {
 }
 
 void KillCollectable::DestroyCollectable() { scene().remove(gameObject()); }
+
+void KillCollectable::recycle() {
+    fallSpeed = 0;
+    gameOverScript = nullptr;
+    difficultyScript = nullptr;
+    spin = nullptr;
+    canMove = true;
+}
 
 void KillCollectable::onTriggerEnter(engine::GameObject& other) {
     if (other.label == "Destroy Barrier") scene().remove(gameObject());

@@ -43,6 +43,7 @@ class GemCollectable : public engine::Component {
     void start() override;
     void update() override;
     void onTriggerEnter(engine::GameObject& other) override;
+    void recycle() override;
 };
 
 // A falling killer: touching the duck ends the game.
@@ -70,4 +71,5 @@ class KillCollectable : public engine::Component {
     void start() override;
     void update() override;
     void onTriggerEnter(engine::GameObject& other) override;
+    void recycle() override;
 };

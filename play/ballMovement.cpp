@@ -1,6 +1,7 @@
 #include "play/ballMovement.h"
 
 #include <limits>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -19,7 +20,9 @@ using engine::GameObject;
 
 void ballMovement::start() {
     engine::Scene& s = scene();
-    if (GameObject* o = s.findWithLabel("Bounce Location Spawner"))
+    // Kept: a label this long would be a heap string made at every ball's start.
+    static const std::string kRow = "Bounce Location Spawner";
+    if (GameObject* o = s.findWithLabel(kRow))
         locationSpawnerScript = o->getComponent<locationSpawner>();
     if (GameObject* h = s.findWithLabel("Game Handler")) {
         scoreHandlerScript = h->getComponent<scoreHandler>();

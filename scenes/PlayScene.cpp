@@ -203,6 +203,7 @@ void buildPlayScene(Scene& s) {
     row.startXPosition = kRowStart;
     row.locationPrefab = [](Scene& sc) -> GameObject& {
         GameObject& l = sc.createObject("Bounce Location");
+        l.reserveChildren(8);  // the drops above it hang from it while they fall
         l.addComponent<location>().colour = palette::marker;
         return l;
     };
@@ -311,9 +312,10 @@ void buildPlayScene(Scene& s) {
     // Gems and killers.
     GameObject& dropper = kit::object(s, "Collectable Spawner");
     auto& drops = dropper.addComponent<CollectableSpawnerNew>();
-    drops.gemCollectable = gem(inventory);
+    std::vector<engine::Template> splashes;
+    drops.gemCollectable = gem(inventory, &splashes);
     drops.gemPickupSfx = &kit::effectSound(dropper, "Gem Pickup", "gem_pickup", 0.8f);
-    drops.killerCollectables = killers();
+    drops.killerCollectables = killers(&splashes);
     drops.minKillersBeforeGem = 2;
     drops.maxKillersBeforeGem = 4;
     drops.scoreBeforeCollectableSpawns = 4;
@@ -346,7 +348,8 @@ void buildPlayScene(Scene& s) {
     auto& goose = handler.addComponent<McGooseMode>();
     goose.gameInfo = &assets.gameInfo();
     goose.collectableSpawn = &drops;
-    goose.duckPrefab = mcGooseKiller();
+    std::vector<engine::Template> gooseSplash;
+    goose.duckPrefab = mcGooseKiller(&gooseSplash);
     goose.playerSkin = assets.mcGooseDuck();
     goose.music = &songSource;
     goose.music2 = &hardSource;
@@ -365,6 +368,17 @@ void buildPlayScene(Scene& s) {
     }
 
     buildPlayInterface(s, refs);
+
+    // Drops built ahead, so the first games after the scene loads build none in the frame: more
+    // than the field holds at once at full speed. After the interface, whose wallet a gem binds
+    // as it is built.
+    s.prepare(drops.gemCollectable, 2);
+    for (const engine::Template& k : drops.killerCollectables) s.prepare(k, 4);
+    for (const engine::Template& splash : splashes) s.prepare(splash, 2);
+    if (assets.gameInfo().mcGooseMode) {
+        s.prepare(goose.duckPrefab, 6);
+        s.prepare(gooseSplash.front(), 2);
+    }
 
     // The record is loaded first, then the row is built before anything reads it.
     s.setOrder<SaveDataObject>(-200);

@@ -41,12 +41,11 @@ void collectableBody(GameObject& o, engine::Vec2 size) {
 
 // A missed gem or killer drops into the water just below the pads' tops (the row is at y -10):
 // a crown of water and a spreading ring, then nothing. A splash that has played out hides and
-// waits in `spare` for the next drop of its kind.
+// waits in `spare` for the next drop of its kind; new ones come from a pool the play scene fills
+// ahead, so the first misses after it loads build nothing in the frame either.
 using Spare = std::shared_ptr<std::vector<GameObject*>>;
-void splashIntoPond(GameObject& o, const Spare& spare) {
-    auto& pond = o.addComponent<PondSplash>();
-    pond.spare = spare;
-    pond.splash = [spare](Scene& s) -> GameObject& {
+engine::Template splashOf(const Spare& spare) {
+    auto build = [spare](Scene& s) -> GameObject& {
         GameObject& root = kit::object(s, "Splash");
         GameObject& ring = kit::object(s, "Splash Ring", &root, {0, 0.1f});
         kit::sprite(ring, "ripple", kit::Pads, 3);
@@ -69,6 +68,18 @@ void splashIntoPond(GameObject& o, const Spare& spare) {
               }}}});
         return root;
     };
+    // Its clip fades both pictures out.
+    auto reset = [](GameObject& root) {
+        for (GameObject* part : root.children())
+            if (auto* r = part->getComponent<engine::SpriteRenderer>()) r->color = {};
+    };
+    return engine::pooled(build, reset);
+}
+
+void splashIntoPond(GameObject& o, const Spare& spare, const engine::Template& splash) {
+    auto& pond = o.addComponent<PondSplash>();
+    pond.spare = spare;
+    pond.splash = splash;
 }
 }  // namespace
 
@@ -128,13 +139,14 @@ engine::Template ballSkin(const BallObject& skin) {
     };
 }
 
-engine::Template gem(InventoryObject* inventory) {
-    return [inventory,
-            spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
+namespace {
+engine::Template buildGem(InventoryObject* inventory, const Spare& spare,
+                          const engine::Template& splash) {
+    return [inventory, spare, splash](Scene& s) -> GameObject& {
         GameObject& g = kit::object(s, "Gem", nullptr, {0, kDropHeight, 0}, "Gem");
         kit::sprite(g, "gem", kit::Falling);
         collectableBody(g, {1.1f, 1.2f});
-        splashIntoPond(g, spare);
+        splashIntoPond(g, spare, splash);
         auto& c = g.addComponent<GemCollectable>();
         c.inventory = inventory;
         // Collected gems count into the wallet display shown when the gem appears.
@@ -166,6 +178,21 @@ engine::Template gem(InventoryObject* inventory) {
         return g;
     };
 }
+}  // namespace
+
+engine::Template gem(InventoryObject* inventory, std::vector<engine::Template>* splashes) {
+    auto spare = std::make_shared<std::vector<GameObject*>>();
+    spare->reserve(4);  // more than play out at once
+    const engine::Template splash = splashOf(spare);
+    if (splashes) splashes->push_back(splash);
+    // A gem that was collected, fell away or was cleared at a game's end comes back for a later
+    // drop. Besides what the pool and the components put back themselves, only its picture's
+    // colour changed (the collect and the fade-away).
+    auto reset = [](GameObject& g) {
+        if (auto* r = g.getComponent<engine::SpriteRenderer>()) r->color = {};
+    };
+    return engine::pooled(buildGem(inventory, spare, splash), reset);
+}
 
 namespace {
 
@@ -176,11 +203,11 @@ struct KillerKind {
     float spin;
 };
 
-engine::Template killer(KillerKind k) {
-    return [k, spare = std::make_shared<std::vector<GameObject*>>()](Scene& s) -> GameObject& {
+engine::Template buildKiller(KillerKind k, const Spare& spare, const engine::Template& splash) {
+    return [k, spare, splash](Scene& s) -> GameObject& {
         GameObject& o = kit::object(s, k.name, nullptr, {0, kDropHeight, 0}, "Kill Collectable");
         collectableBody(o, k.box);
-        splashIntoPond(o, spare);
+        splashIntoPond(o, spare, splash);
         auto& killer = o.addComponent<KillCollectable>();
         killer.startFallSpeed = 9;
         killer.endFallSpeed = 15;
@@ -191,20 +218,35 @@ engine::Template killer(KillerKind k) {
     };
 }
 
+// A killer comes back like a gem; the game's end stopped its spin and faded its picture.
+engine::Template killer(KillerKind k, std::vector<engine::Template>* splashes) {
+    auto spare = std::make_shared<std::vector<GameObject*>>();
+    spare->reserve(4);  // more than play out at once
+    const engine::Template splash = splashOf(spare);
+    if (splashes) splashes->push_back(splash);
+    auto reset = [spin = k.spin](GameObject& o) {
+        if (GameObject* look = o.findChild("Look")) {
+            if (auto* r = look->getComponent<engine::SpriteRenderer>()) r->color = {};
+            if (auto* s = look->getComponent<Spin>()) s->spinSpeed = spin;
+        }
+    };
+    return engine::pooled(buildKiller(k, spare, splash), reset);
+}
+
 }  // namespace
 
-std::vector<engine::Template> killers() {
+std::vector<engine::Template> killers(std::vector<engine::Template>* splashes) {
     static const KillerKind kinds[] = {{"Spike Killer", "killer_spike", {1.2f, 1.2f}, 160},
                                        {"Bomb Killer", "killer_bomb", {1.2f, 1.3f}, 0},
                                        {"Anvil Killer", "killer_anvil", {1.6f, 1.1f}, 0}};
     std::vector<engine::Template> out;
-    for (const KillerKind& k : kinds) out.push_back(killer(k));
+    for (const KillerKind& k : kinds) out.push_back(killer(k, splashes));
     return out;
 }
 
-engine::Template mcGooseKiller() {
+engine::Template mcGooseKiller(std::vector<engine::Template>* splashes) {
     // A slow tumble, so the falling goose reads as a duck and not as a spike.
-    return killer({"McGoose Killer", "duck_mcgoose", {1.4f, 1.5f}, 90});
+    return killer({"McGoose Killer", "duck_mcgoose", {1.4f, 1.5f}, 90}, splashes);
 }
 
 }  // namespace play_templates

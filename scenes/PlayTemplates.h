@@ -17,9 +17,11 @@ constexpr uint16_t kFloorBit = 0x0001, kBallBit = 0x0002, kDuckBit = 0x0004,
 
 engine::Template ball(bool second);
 engine::Template ballSkin(const BallObject& skin);
-engine::Template gem(InventoryObject* inventory);
-std::vector<engine::Template> killers();
+// Gems and killers come from pools (engine::pooled), each kind with a pool of its own splashes;
+// `splashes`, when given, receives the splash templates, for the scene to build some ahead.
+engine::Template gem(InventoryObject* inventory, std::vector<engine::Template>* splashes = nullptr);
+std::vector<engine::Template> killers(std::vector<engine::Template>* splashes = nullptr);
 // McGoose mode's only killer: a falling McGoose duck.
-engine::Template mcGooseKiller();
+engine::Template mcGooseKiller(std::vector<engine::Template>* splashes = nullptr);
 
 }  // namespace play_templates

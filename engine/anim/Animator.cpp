@@ -56,6 +56,7 @@ float Animator::sample(const Track& track, float t) {
 
 void Animator::addClip(Clip clip) {
     if (clips_.empty() && current_.empty()) current_ = clip.name;
+    if (due_.capacity() < clip.events.size()) due_.reserve(clip.events.size());
     clips_.push_back(std::move(clip));
 }
 
@@ -102,7 +103,6 @@ void Animator::update() {
     const float before = time_;
     float after = before + dt;
     if (!clip->loop && before >= clip->length) return;
-    const std::string playing = current_;
     if (clip->loop && clip->length > 0 && after >= clip->length) {
         for (auto& [at, fn] : clip->events)
             if (at > before && fn) fn();
@@ -115,14 +115,25 @@ void Animator::update() {
     }
     time_ = std::min(after, clip->length);
     apply(*clip, time_);
-    // Copy the calls: one of them may fire a trigger that starts another clip.
-    std::vector<std::function<void()>> due;
-    for (auto& [at, fn] : clip->events)
-        if (at > before && at <= time_ && fn) due.push_back(fn);
-    for (auto& fn : due) {
-        fn();
-        if (current_ != playing) break;
+    // Note the due calls first: one of them may fire a trigger that starts another clip, and
+    // then the rest of this one's are not called.
+    const size_t ci = static_cast<size_t>(clip - clips_.data());
+    due_.clear();
+    for (size_t i = 0; i < clip->events.size(); ++i) {
+        const auto& [at, fn] = clip->events[i];
+        if (at > before && at <= time_ && fn) due_.emplace_back(ci, i);
     }
+    for (const auto& [c, i] : due_) {
+        clips_[c].events[i].second();
+        if (current_ != clips_[c].name) break;
+    }
+}
+
+void Animator::recycle() {
+    if (clips_.empty()) current_.clear();
+    else current_ = clips_.front().name;
+    time_ = 0;
+    posed_ = false;
 }
 
 void Animator::apply(const Clip& clip, float t) {

@@ -2,6 +2,7 @@
 // Animation state machine: named triggers start authored clips. A clip animates properties of
 // its own object or others (position, scale, rotation, colour and alpha, shown/hidden) with
 // easing, and can call into a component at set times (the clip-end notifications).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,8 @@ class Animator : public Component {
 
     void start() override;
     void update() override;
+    // Back to the default clip at its start, not yet posed, as a fresh build is.
+    void recycle() override;
 
     // Evaluates one track at time t (exposed for tests).
     static float sample(const Track& track, float t);
@@ -62,6 +65,9 @@ class Animator : public Component {
     std::string current_;
     float time_ = 0;
     bool posed_ = false;
+    // The due events of a frame (clip and event numbers), kept so a frame allocates nothing.
+    // Clips are authored before play: an event must not add clips to its own animator.
+    std::vector<std::pair<size_t, size_t>> due_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ SilentDevice::~SilentDevice() {
 
 std::unique_ptr<AudioVoice> SilentDevice::createVoice() {
     auto voice = std::make_unique<SilentVoice>(this);
-    voices_.insert(voice.get());
+    voices_.push_back(voice.get());
     return voice;
 }
 

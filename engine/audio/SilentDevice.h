@@ -1,7 +1,8 @@
 #pragma once
 // The backend used headless and when no sound device opens: nothing is heard, but every voice
 // keeps its state and its clock runs on the frame time passed to update().
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -21,10 +22,16 @@ class SilentDevice : public AudioDevice {
     void update(float dt) override;
 
     // Called by a voice as it is destroyed.
-    void forget(SilentVoice* voice) { voices_.erase(voice); }
+    void forget(SilentVoice* voice) {
+        auto it = std::find(voices_.begin(), voices_.end(), voice);
+        if (it == voices_.end()) return;
+        *it = voices_.back();
+        voices_.pop_back();
+    }
 
   private:
-    std::unordered_set<SilentVoice*> voices_;
+    // A list rather than a set: adding a voice then costs no allocation once it has grown.
+    std::vector<SilentVoice*> voices_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // A voice of the silent backend: all state, no sound.
+#include <cstddef>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/VoiceState.h"
 
@@ -13,6 +15,10 @@ class SilentVoice : public AudioVoice {
     SilentVoice(const SilentVoice&) = delete;
     SilentVoice& operator=(const SilentVoice&) = delete;
     ~SilentVoice() override;
+    // A source gets a voice on its first sound, and a ball's source lives one game: the memory
+    // of voices gone is handed to the next ones, so steady play allocates none.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     void setClip(std::shared_ptr<AudioClip> clip) override { state_.setClip(std::move(clip)); }
     void setVolume(float gain) override { state_.setVolume(gain); }

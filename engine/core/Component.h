@@ -34,6 +34,11 @@ class Component {
     virtual void onFocusChanged(bool /*focused*/) {}
     // The object is about to be removed (end of frame) or the scene is ending.
     virtual void onDestroy() {}
+    // After onDestroy, for an object whose tree goes back to its template's pool instead of
+    // being destroyed: let go of what the frames built up (a physics body, a clip's place,
+    // links looked up in start, counters), so the tree can come back as a fresh build. What the
+    // template itself set stays; the template's reset puts back any of that the game changed.
+    virtual void recycle() {}
 
     GameObject& gameObject() const { return *owner_; }
     Scene& scene() const;
@@ -58,7 +63,8 @@ class Component {
     bool awoken_ = false;
     bool started_ = false;
     bool removed_ = false;
-    uint8_t hooks_ = 0;  // which frame hooks its class overrides (Hook bits)
+    bool builtEnabled_ = true;  // in a pooled tree: `enabled` as the template left it
+    uint8_t hooks_ = 0;         // which frame hooks its class overrides (Hook bits)
     int order_ = 0;
     int typeNumber_ = -1;  // dense number of its class, for componentCast
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, one label, shown or hidden, a transform with a parent link, and the
 // components it owns. Objects are made and owned by their scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,6 +53,8 @@ class GameObject {
     const std::vector<GameObject*>& children() const { return children_; }
     // Re-parents (nullptr = scene root). With keepWorld the object stays where it is on screen.
     void setParent(GameObject* parent, bool keepWorld = true);
+    // Room for `n` children, for an object that takes drops in play without growing its list.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     GameObject* findChild(const std::string& name) const;  // direct children, by name
     std::string path() const;                              // names from the root joined by "/"
 
@@ -88,6 +91,13 @@ class GameObject {
 
   private:
     friend class Scene;
+    // How the template left an object of a pooled tree, put back when the tree is taken again.
+    struct Built {
+        Vec3 localPosition;
+        float localRotation;
+        Vec2 localScale;
+        bool shown;
+    };
     void attach(std::unique_ptr<Component> c);
     void onHierarchyShown();
     void refreshShown();  // this object's cached state and, when it changed, its children's
@@ -96,6 +106,11 @@ class GameObject {
     bool shown_ = true;
     bool shownInHierarchy_ = true;
     bool removed_ = false;
+    // Set on every object of a tree built by a pooled template (see engine::pooled).
+    uint32_t pool_ = 0;
+    bool poolRoot_ = false;  // the tree's root; cleared when the tree lost a part
+    bool parking_ = false;   // going back to the pool at this end of frame
+    std::unique_ptr<Built> built_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,8 +1,12 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
+std::atomic<bool> g_pooling{true};
+}
 
 Scene::Scene(std::string name, float unitsPerMetre)
     : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {}
@@ -13,6 +17,7 @@ Scene::~Scene() {
     for (Component* c : components_)
         if (c->awoken_) c->onDestroy();
     objects_.clear();
+    parked_.clear();  // recycled already: nothing of theirs is left in the lists or the physics
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
@@ -46,6 +51,17 @@ GameObject& Scene::instantiateLocal(const Template& t, GameObject& parent) {
 
 void Scene::remove(GameObject& object) {
     if (object.removed_) return;
+    // A part of a pooled tree going on its own (not with its root): what is left is no longer
+    // what the template builds, so the tree will be destroyed rather than pooled.
+    if (object.pool_ && !object.poolRoot_) {
+        for (GameObject* up = object.parent_; up; up = up->parent_) {
+            if (up->removed_) break;  // the part goes with the tree above it
+            if (up->poolRoot_) {
+                up->poolRoot_ = false;
+                break;
+            }
+        }
+    }
     object.removed_ = true;
     anyMarked_ = true;
     for (GameObject* child : object.children_) remove(*child);
@@ -268,6 +284,39 @@ void Scene::endFrame() {
     if (anyMarked_) destroyMarked();
 }
 
+namespace {
+bool inTree(const GameObject& o, const GameObject& root) {
+    for (const GameObject* up = &o; up; up = up->parent())
+        if (up == &root) return true;
+    return false;
+}
+}  // namespace
+
+bool Scene::wholeTree(const GameObject& o, uint32_t pool) {
+    if (o.pool_ != pool || !o.built_) return false;
+    for (const GameObject* c : o.children_)
+        if (!wholeTree(*c, pool)) return false;
+    return true;
+}
+
+void Scene::markTree(GameObject& root, uint32_t pool) {
+    root.pool_ = pool;
+    root.poolRoot_ = root.parent_ == nullptr;  // the template's root (its parts hang below it)
+    root.built_ = std::make_unique<GameObject::Built>(
+        GameObject::Built{root.localPosition, root.localRotation, root.localScale, root.shown_});
+    for (GameObject* c : root.children_) markTree(*c, pool);
+}
+
+void Scene::park(GameObject& root) {
+    root.parking_ = true;
+    for (auto& c : root.components_) {
+        if (c->awoken_) c->recycle();
+        c->awoken_ = false;
+        c->started_ = false;
+    }
+    for (GameObject* child : root.children_) park(*child);
+}
+
 void Scene::destroyMarked() {
     anyMarked_ = false;
     ++objectsVersion_;
@@ -282,20 +331,148 @@ void Scene::destroyMarked() {
             if (c->awoken_) c->onDestroy();
         }
     }
+    bool anyParked = false;
+    for (GameObject* o : doomed) {
+        if (!o->poolRoot_) continue;
+        // Something was hung below it since it was built: it is no longer the template's tree.
+        if (!wholeTree(*o, o->pool_)) {
+            o->poolRoot_ = false;
+            continue;
+        }
+        park(*o);
+        anyParked = true;
+    }
     for (GameObject* o : doomed) {
         if (o->parent_ && !o->parent_->removed_) {
             auto& siblings = o->parent_->children_;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
+        if (o->parking_ && o->poolRoot_) o->parent_ = nullptr;  // waits as a root of its own
     }
     auto isRemoved = [](Component* c) { return c->removed_; };
     for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
         list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
                         pendingStart_.end());
+    if (anyParked) {
+        moveParked(true);
+        return;
+    }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->removed_; }),
                    objects_.end());
+}
+
+// Kept objects stay in order; parked ones move out of every search, in the order they were made;
+// with `dropRemoved` the rest of the removed ones are destroyed.
+void Scene::moveParked(bool dropRemoved) {
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        std::unique_ptr<GameObject>& o = objects_[i];
+        if (o->parking_) {
+            o->parking_ = false;
+            o->removed_ = false;
+            if (o->poolRoot_) {
+                o->shown_ = false;
+                o->refreshShown();
+            }
+            parked_.push_back(std::move(o));
+        } else if (!dropRemoved || !o->removed_) {
+            if (kept != i) objects_[kept] = std::move(o);
+            ++kept;
+        }
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+}
+
+void Scene::prepare(const Template& t, int count) {
+    if (!g_pooling) return;
+    for (int i = 0; i < count; ++i) {
+        ++buildDepth_;
+        preparing_ = true;  // a new tree each time, not the one parked a moment ago
+        GameObject& root = t(*this);
+        preparing_ = false;
+        --buildDepth_;
+        if (!root.poolRoot_ || !wholeTree(root, root.pool_)) {
+            remove(root);  // not a pooled template's: nothing to keep it for
+            continue;
+        }
+        // Straight to the pool, never woken: out of the lists and of every search.
+        park(root);
+        for (auto& o : objects_)
+            if (o->parking_)
+                for (auto& c : o->components_) c->removed_ = true;
+        auto isRemoved = [](Component* c) { return c->removed_; };
+        for (auto* list : {&components_, &updateList_, &fixedUpdateList_, &pendingAwake_})
+            list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+        moveParked(false);
+        ++objectsVersion_;
+    }
+    // Room in the scene's lists for every tree built ahead in play at once, so taking them does
+    // not grow the lists in a frame either.
+    size_t parts = 0;
+    for (auto& o : parked_) parts += o->components_.size();
+    for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
+        list->reserve(list->size() + parts);
+    pendingAwake_.reserve(parts);
+    pendingStart_.reserve(parts);
+    objects_.reserve(objects_.size() + parked_.size());
+    doomed_.reserve(parked_.size());
+}
+
+GameObject* Scene::takeParked(uint32_t pool) {
+    if (preparing_) return nullptr;
+    GameObject* root = nullptr;
+    for (auto it = parked_.rbegin(); it != parked_.rend() && !root; ++it)
+        if ((*it)->pool_ == pool && (*it)->poolRoot_) root = it->get();
+    if (!root) return nullptr;
+    ++objectsVersion_;
+    const size_t first = objects_.size();
+    size_t left = 0;
+    for (size_t i = 0; i < parked_.size(); ++i) {
+        if (inTree(*parked_[i], *root)) {
+            objects_.push_back(std::move(parked_[i]));
+        } else {
+            if (left != i) parked_[left] = std::move(parked_[i]);
+            ++left;
+        }
+    }
+    parked_.erase(parked_.begin() + static_cast<std::ptrdiff_t>(left), parked_.end());
+    for (size_t i = first; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        o.removed_ = false;
+        o.localPosition = o.built_->localPosition;
+        o.localRotation = o.built_->localRotation;
+        o.localScale = o.built_->localScale;
+        o.shown_ = o.built_->shown;
+    }
+    // Shown states from the root down, as a fresh build has them before it is placed.
+    root->shownInHierarchy_ = !root->shown_;
+    root->refreshShown();
+    for (size_t i = first; i < objects_.size(); ++i)
+        for (auto& c : objects_[i]->components_) {
+            c->removed_ = false;
+            c->enabled = c->builtEnabled_;
+            registerComponent(c.get());
+        }
+    return root;
+}
+
+void setPooling(bool on) { g_pooling = on; }
+
+Template pooled(Template build, std::function<void(GameObject&)> reset) {
+    static std::atomic<uint32_t> next{0};
+    const uint32_t pool = ++next;
+    return [pool, build = std::move(build), reset = std::move(reset)](Scene& s) -> GameObject& {
+        if (!g_pooling) return build(s);
+        if (GameObject* again = s.takeParked(pool)) {
+            if (reset) reset(*again);
+            return *again;
+        }
+        GameObject& root = build(s);
+        s.markTree(root, pool);
+        return root;
+    };
 }
 
 void Scene::broadcastApplicationQuit() {

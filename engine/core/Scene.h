@@ -1,6 +1,7 @@
 #pragma once
 // One loaded scene: owns its objects, runs the frame loop's passes in order and keeps the
 // timed sequences, the physics world and the main camera.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,19 @@ class Camera;
 // Builds a fresh object tree in a scene and returns its root. "A copy of the template" is a
 // call of it; the creation hooks run once the whole tree exists.
 using Template = std::function<GameObject&(Scene&)>;
+
+// A template whose trees are reused within a scene. Removing a tree it built does not destroy
+// it: at the end of the frame its components go through onDestroy and recycle, leave the
+// scene's lists and physics as a destroyed tree's do, and the tree waits out of sight (no search
+// finds it). The next call of the template takes the tree back instead of building one: every
+// object's local transform and shown state as the build left them, `reset` for what else the
+// game changed (colours, values the template set), then the creation and scene-start hooks
+// again, in the order a fresh build has. Removing a part of such a tree on its own takes the
+// tree out of the pool: it is destroyed when it goes. A game in steady play then builds nothing.
+Template pooled(Template build, std::function<void(GameObject&)> reset = {});
+// Off, pooled templates build afresh at every call and prepare builds nothing: a run can be
+// played both ways to check that reuse changes nothing the game does. On by default.
+void setPooling(bool on);
 
 class Scene {
   public:
@@ -44,6 +58,9 @@ class Scene {
     GameObject& instantiateLocal(const Template& t, GameObject& parent);
     // Marks the object and everything below it; it goes at the end of the frame.
     void remove(GameObject& object);
+    // Builds `count` trees of a pooled template ahead and puts them straight in its pool, so the
+    // first drops after the scene loads build nothing either (see pooled()).
+    void prepare(const Template& pooledTemplate, int count);
 
     // Shown objects only.
     GameObject* findWithLabel(const std::string& label) const;
@@ -125,6 +142,12 @@ class Scene {
     void runHook(const std::vector<Component*>& list, Hook hook);
     void runPendingStarts();
     void destroyMarked();
+    void park(GameObject& root);
+    void moveParked(bool dropRemoved);
+    static bool wholeTree(const GameObject& o, uint32_t pool);
+    void markTree(GameObject& root, uint32_t pool);
+    GameObject* takeParked(uint32_t pool);
+    friend Template pooled(Template, std::function<void(GameObject&)>);
     int orderOf(const Component* c) const;
 
     std::string name_;
@@ -132,6 +155,9 @@ class Scene {
     std::unique_ptr<Simulation> physics_;  // a PhysicsWorld once asked for
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Trees of pooled templates waiting to be taken again, each in the order its objects were
+    // made.
+    std::vector<std::unique_ptr<GameObject>> parked_;
     std::vector<Component*> components_;
     // The components whose class has each frame hook, in the order of components_.
     std::vector<Component*> updateList_;
@@ -147,6 +173,7 @@ class Scene {
     std::vector<GameObject*> doomed_;
     std::unordered_map<std::type_index, int> order_;
     int buildDepth_ = 0;
+    bool preparing_ = false;
     bool anyMarked_ = false;
     bool ended_ = false;
     uint64_t frame_ = 0;

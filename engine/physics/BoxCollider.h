@@ -24,6 +24,7 @@ class BoxCollider : public Component {
 
     ~BoxCollider() override;
     void awake() override;
+    void recycle() override;
 
   private:
     friend class PhysicsWorld;

@@ -72,6 +72,11 @@ PhysicsWorld::PhysicsWorld(float unitsPerMetre)
       world_(std::make_unique<b2World>(b2Vec2(0, 0))),
       listener_(std::make_unique<Listener>(contacts_)) {
     world_->SetContactListener(listener_.get());
+    // Room for a field in full swing from the start, so its first drops and contacts after a
+    // scene loads do not grow these lists in a frame.
+    bodies_.reserve(64);
+    colliders_.reserve(64);
+    contacts_.reserve(32);
 }
 
 // Scene holds its world as core's Simulation; this layer makes it, on first use.
@@ -292,6 +297,18 @@ void RigidBody::awake() {
     scene().physics().add(this);
 }
 
+// Back to its pool: the body goes as a destroyed one's would, and the next awake builds a new
+// one where the object then is, at rest, last in the world's list as a fresh body is.
+void RigidBody::recycle() {
+    if (registered_) scene().physics().remove(this);
+    registered_ = false;
+    pendingVelocity_ = {};
+    velocitySet_ = false;
+    pendingAngular_ = 0;
+    angularSet_ = false;
+    force_ = {};
+}
+
 Vec2 RigidBody::velocity() const {
     if (velocitySet_ || !body_) return pendingVelocity_;
     const float s = scene().physics().unitsPerMetre();
@@ -332,6 +349,12 @@ BoxCollider::~BoxCollider() {
 void BoxCollider::awake() {
     registered_ = true;
     scene().physics().add(this);
+}
+
+void BoxCollider::recycle() {
+    if (registered_) scene().physics().remove(this);
+    registered_ = false;
+    builtSize_ = {};
 }
 
 }  // namespace engine

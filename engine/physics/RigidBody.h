@@ -31,6 +31,7 @@ class RigidBody : public Component {
 
     ~RigidBody() override;
     void awake() override;
+    void recycle() override;
 
   private:
     friend class PhysicsWorld;

@@ -98,8 +98,11 @@ void collectCanvas(GameObject& o, std::vector<GameObject*>& out) {
 void canvasObjects(Scene& scene, std::vector<GameObject*>& out) {
     static thread_local std::vector<Canvas*> canvases;  // scratch of the walk, no state
     scene.findComponents(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // In place and stable (ties keep the scene's order): a scene has a handful of canvases, and
+    // std::stable_sort takes a heap buffer on every call, which is every arrow key in play.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
     out.clear();
     for (Canvas* c : canvases)
         if (c->enabled) collectCanvas(c->gameObject(), out);
