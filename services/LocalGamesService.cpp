@@ -288,6 +288,9 @@ int LocalGamesService::openAndPrepare() {
     if (rc == SQLITE_OK) {
         // Another copy of the game may be writing; wait a moment rather than fail at once.
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // A page cache of a few dozen pages holds the index's top; SQLite's default of 2 MB
+        // would let a long run's memory creep up with every score stored.
+        sqlite3_exec(db_, "PRAGMA cache_size = -128", nullptr, nullptr, nullptr);
         Statement check(db_, kQuickCheck);
         rc = check.rc();
         if (rc == SQLITE_OK) {
