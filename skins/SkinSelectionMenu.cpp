@@ -495,33 +495,25 @@ void SkinSelectionMenu::EquipBallSkin() {
     inventory->Save();
 }
 
-void SkinSelectionMenu::DuckSkinMenuEnabled() {
-    if (menuIsMoving) return;
-    keyTarget_ = nullptr;
-    if (objectToCenterRB2D) objectToCenterRB2D->setVelocity({});
-    if (menuNumber == 1) previousBallObjToCent = objectToCenter;
-    else if (menuNumber == 0) previousDuckObjToCent = objectToCenter;
-    swipingLeft = swipingRight = false;
-    if (duckSkins) duckSkins->setShown(true);
-    if (ballSkins) ballSkins->setShown(false);
-    if (backgroundSkins) backgroundSkins->setShown(false);
-    menuNumber = 0;
-    objectToCenter = previousDuckObjToCent;
-    if (objectToCenter) objectToCenterRB2D = objectToCenter->getComponent<engine::RigidBody>();
-}
+void SkinSelectionMenu::DuckSkinMenuEnabled() { showRow(0); }
 
-void SkinSelectionMenu::BallSkinMenuEnabled() {
+void SkinSelectionMenu::BallSkinMenuEnabled() { showRow(1); }
+
+// The duck (0) or ball (1) row takes over: the row being left keeps its centred skin for when
+// it comes back, and the chosen row is shown before the others are hidden.
+void SkinSelectionMenu::showRow(int row) {
     if (menuIsMoving) return;
     keyTarget_ = nullptr;
     if (objectToCenterRB2D) objectToCenterRB2D->setVelocity({});
     if (menuNumber == 1) previousBallObjToCent = objectToCenter;
     else if (menuNumber == 0) previousDuckObjToCent = objectToCenter;
     swipingLeft = swipingRight = false;
-    if (ballSkins) ballSkins->setShown(true);
-    if (duckSkins) duckSkins->setShown(false);
-    if (backgroundSkins) backgroundSkins->setShown(false);
-    menuNumber = 1;
-    objectToCenter = previousBallObjToCent;
+    engine::GameObject* shown = row == 0 ? duckSkins : ballSkins;
+    if (shown) shown->setShown(true);
+    for (engine::GameObject* other : {duckSkins, ballSkins, backgroundSkins})
+        if (other && other != shown) other->setShown(false);
+    menuNumber = row;
+    objectToCenter = row == 0 ? previousDuckObjToCent : previousBallObjToCent;
     if (objectToCenter) objectToCenterRB2D = objectToCenter->getComponent<engine::RigidBody>();
 }
 

@@ -116,6 +116,7 @@ class SkinSelectionMenu : public engine::Component {
 
   private:
     void buildRow(bool ducks);
+    void showRow(int row);
     engine::Sequence ShowCenterLater();
     void touchHandling();
     void fling(float vx, bool right);
