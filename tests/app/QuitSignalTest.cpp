@@ -18,25 +18,17 @@
 #include "data/InventoryObject.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
 // Starts the game headless with the bot in the play scene, saving into `dir`.
 pid_t startGame(const std::string& dir, int seed, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {
-        PP_BINARY, "--headless",         "--scene",    "PP_Panic", "--autoplay",
-        "--seed",  std::to_string(seed), "--data-dir", dir};
+    std::vector<std::string> args = {"--headless", "--scene", "PP_Panic",
+                                     "--autoplay", "--seed",  std::to_string(seed),
+                                     "--data-dir", dir};
     args.insert(args.end(), extra.begin(), extra.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
+    return game_process::start(args, "/dev/null");
 }
 
 // Waits until the child catches SIGTERM and SIGINT (its quit handlers are in), so that a signal
@@ -56,21 +48,7 @@ bool handlersInstalled(pid_t pid) {
     return false;
 }
 
-// Waits for the child; kills it and fails when it outlives `limit`. Returns the wait status.
-int waitFor(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the game did not end";
-            return status;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return status;
-}
+int waitFor(pid_t pid) { return game_process::waitFor(pid, std::chrono::seconds(20)); }
 
 // The members of a save, in order, each with its kind of value: what every Save() writes.
 std::vector<std::pair<std::string, engine::Json::value_t>> shape(const engine::Json& save) {

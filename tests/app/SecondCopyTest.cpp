@@ -18,6 +18,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
@@ -26,39 +27,13 @@ namespace fs = std::filesystem;
 // Starts the game headless with the bot in the play scene on `dir`, its log into `logFile`.
 pid_t startGame(const std::string& dir, const std::string& logFile,
                 const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {PP_BINARY,  "--headless", "--scene",
-                                     "PP_Panic", "--autoplay", "--seed",
-                                     "3",        "--data-dir", dir};
+    std::vector<std::string> args = {"--headless", "--scene", "PP_Panic",   "--autoplay",
+                                     "--seed",     "3",       "--data-dir", dir};
     args.insert(args.end(), extra.begin(), extra.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log < 0 || ::dup2(log, STDERR_FILENO) < 0) _exit(126);
-        if (!freopen("/dev/null", "w", stdout)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
+    return game_process::start(args, logFile);
 }
 
-// Waits for the child; kills it and fails when it outlives `limit`. Returns the wait status.
-int waitFor(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the game did not end";
-            return status;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return status;
-}
+int waitFor(pid_t pid) { return game_process::waitFor(pid, std::chrono::seconds(30)); }
 
 std::vector<std::string> linesOf(const std::string& file) {
     std::ifstream in(file);
