@@ -8,21 +8,8 @@ set -euo pipefail
 build="$(realpath "$(dirname "$0")/../build")"
 bin="$(realpath "${1:-$build/puddle-panic}")"
 bare="$build/pp_bare_window"
-data=$(mktemp -d)
-xvfb=""
-cleanup() { rm -rf "$data"; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((150 + RANDOM % 40))"
-  Xvfb "$display" -screen 0 1080x1920x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY="$display"
-  sleep 1
-fi
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-
-# A returning player: the language page is chosen once, headless.
-"$bin" --headless --autoplay --frames 300 --data-dir "$data" >/dev/null 2>&1
+# shellcheck source=bench/window.sh
+source "$(dirname "$0")/window.sh"
 
 ms() {
   local start end
