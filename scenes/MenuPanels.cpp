@@ -154,26 +154,8 @@ void buildLanguagePage(GameObject& page, InventoryObject& inventory, const MenuP
     auto& choice = page.addComponent<UpdateLanguage>();
     choice.inventory = &inventory;
 
-    // Each language by its own name, in a face that has its glyphs.
-    struct Choice {
-        const char* button;
-        const char* name;
-        engine::FontFace face;
-        void (UpdateLanguage::*set)();
-        GameObject* UpdateLanguage::*tick;
-    };
-    const Choice choices[] = {
-        {"English Button", "English", engine::FontFace::Latin, &UpdateLanguage::SetEnglish,
-         &UpdateLanguage::englishTick},
-        {"French Button", "Français", engine::FontFace::Latin, &UpdateLanguage::SetFrench,
-         &UpdateLanguage::frenchTick},
-        {"Japanese Button", "日本語", engine::FontFace::Japanese, &UpdateLanguage::SetJapanese,
-         &UpdateLanguage::japaneseTick},
-        {"Chinese Button", "中文", engine::FontFace::Chinese, &UpdateLanguage::SetChinese,
-         &UpdateLanguage::chineseTick},
-    };
     float y = 330;
-    for (const Choice& c : choices) {
+    for (const LanguageChoice& c : kLanguageChoices) {
         engine::Button& b =
             kit::button(kit::child(page, c.button, {-30, y}), "btn_blue", {600, 150});
         TextStyle style = kOnButton;

@@ -137,25 +137,15 @@ GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& i
 
     auto& update = page.addComponent<UpdateLanguage>();
     update.inventory = &inventory;
-    const struct {
-        const char* name;
-        const char* caption;
-        engine::FontFace face;
-        void (UpdateLanguage::*choose)();
-    } choices[] = {
-        {"English Button", "English", engine::FontFace::Latin, &UpdateLanguage::SetEnglish},
-        {"French Button", "Français", engine::FontFace::Latin, &UpdateLanguage::SetFrench},
-        {"Japanese Button", "日本語", engine::FontFace::Japanese, &UpdateLanguage::SetJapanese},
-        {"Chinese Button", "中文", engine::FontFace::Chinese, &UpdateLanguage::SetChinese}};
     for (int i = 0; i < 4; ++i) {
-        const auto& c = choices[i];
-        engine::Button& b =
-            kit::button(kit::child(panel, c.name, {0, 120.f - 195.f * i}), "btn_blue", {580, 170});
+        const LanguageChoice& c = kLanguageChoices[i];
+        engine::Button& b = kit::button(kit::child(panel, c.button, {0, 120.f - 195.f * i}),
+                                        "btn_blue", {580, 170});
         kit::TextStyle style = kit::style::caption;
         style.face = c.face;
-        kit::caption(b, "Caption", c.caption, {0, 8}, 74, {540, 140}, style);
+        kit::caption(b, "Caption", c.name, {0, 8}, 74, {540, 140}, style);
         kit::buttonSounds(b);
-        b.onClick.push_back([&update, &splash, choose = c.choose] {
+        b.onClick.push_back([&update, &splash, choose = c.set] {
             (update.*choose)();
             splash.StartSplashFromLanguage();
         });
