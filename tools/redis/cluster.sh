@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts and stops local Redis for the leaderboard service, every process on 127.0.0.1 with its
+# files in DIR (no persistence: these are for development, tests and benchmarks).
+#   cluster.sh start DIR [BASEPORT]   a cluster of 3 masters with one replica each on BASEPORT..+5
+#                                     (default 7000); returns once every slot is served and every
+#                                     replica has caught up. The cluster bus uses BASEPORT+10000..
+#   cluster.sh single DIR [PORT]      one node (default 6379)
+#   cluster.sh stop DIR               stops every node started in DIR
+# CLUSTER_NODE_TIMEOUT (ms, default 2000) is how long a master may be silent before its replica
+# takes over.
+set -euo pipefail
+
+cmd=${1:-}
+dir=${2:-}
+if [ -z "$cmd" ] || [ -z "$dir" ]; then
+  sed -n '2,10p' "$0" >&2
+  exit 2
+fi
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+start_node() {  # port [cluster]
+  local port=$1
+  mkdir -p "$dir/$port"
+  local extra=()
+  if [ "${2:-}" = cluster ]; then
+    extra=(--cluster-enabled yes --cluster-config-file "$dir/$port/nodes.conf"
+      --cluster-node-timeout "${CLUSTER_NODE_TIMEOUT:-2000}")
+  fi
+  redis-server --port "$port" --bind 127.0.0.1 --daemonize yes --save "" --appendonly no \
+    --dir "$dir/$port" --pidfile "$dir/$port.pid" --logfile "$dir/$port/redis.log" \
+    "${extra[@]}"
+}
+
+wait_for() {  # what seconds command...
+  local what=$1 seconds=$2
+  shift 2
+  local tries=$((seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
+      echo "cluster.sh: gave up waiting for $what" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+ping() { [ "$(redis-cli -p "$1" ping 2>/dev/null)" = PONG ]; }
+cluster_ok() {
+  for p in "$@"; do
+    redis-cli -p "$p" cluster info 2>/dev/null | grep -q '^cluster_state:ok' || return 1
+  done
+}
+replicas_synced() {
+  local replicas=0
+  for p in "$@"; do
+    local info
+    info=$(redis-cli -p "$p" info replication 2>/dev/null) || return 1
+    if grep -q '^role:slave' <<<"$info"; then
+      grep -q '^master_link_status:up' <<<"$info" || return 1
+      replicas=$((replicas + 1))
+    fi
+  done
+  [ "$replicas" -eq 3 ]
+}
+
+case "$cmd" in
+  start)
+    base=${3:-7000}
+    ports=()
+    for i in 0 1 2 3 4 5; do ports+=($((base + i))); done
+    for p in "${ports[@]}"; do start_node "$p" cluster; done
+    for p in "${ports[@]}"; do wait_for "redis on port $p" 10 ping "$p"; done
+    nodes=()
+    for p in "${ports[@]}"; do nodes+=("127.0.0.1:$p"); done
+    redis-cli --cluster create "${nodes[@]}" --cluster-replicas 1 --cluster-yes >"$dir/create.log"
+    wait_for "cluster_state:ok" 30 cluster_ok "${ports[@]}"
+    wait_for "the replicas to catch up" 30 replicas_synced "${ports[@]}"
+    echo "cluster up on 127.0.0.1:${ports[0]}..${ports[5]}"
+    ;;
+  single)
+    port=${3:-6379}
+    start_node "$port"
+    wait_for "redis on port $port" 10 ping "$port"
+    echo "redis up on 127.0.0.1:$port"
+    ;;
+  stop)
+    shopt -s nullglob
+    pids=()
+    for f in "$dir"/*.pid; do
+      pid=$(cat "$f")
+      kill "$pid" 2>/dev/null && pids+=("$pid")
+      rm -f "$f"
+    done
+    # Wait for them to go, so the ports are free for whoever comes next.
+    for pid in "${pids[@]}"; do
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    done
+    ;;
+  *)
+    echo "cluster.sh: unknown command $cmd (start, single or stop)" >&2
+    exit 2
+    ;;
+esac
