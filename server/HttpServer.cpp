@@ -59,6 +59,8 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
     s.set_payload_max_length(4096);
     s.set_keep_alive_max_count(100000);
     s.set_keep_alive_timeout(30);
+    // Answers are small: without this each waits on the client's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
 
     s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = Clock::now();

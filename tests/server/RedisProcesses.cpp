@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 
 #include "server/Crypto.h"
+#include "server/Keys.h"
 
 namespace boardtest {
 
@@ -123,19 +125,48 @@ void LocalRedis::kill(int port) {
     fs::remove(dir_ + "/" + std::to_string(port) + ".pid");
 }
 
-long long LocalRedis::keyCount() const {
-    long long total = 0;
+std::string LocalRedis::fingerprint() const {
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int p : ports_) {
         redisReply* role = command(p, "ROLE");
         if (!role) continue;
         bool master = role->type == REDIS_REPLY_ARRAY && std::string(role->element[0]->str) == "master";
         freeReplyObject(role);
         if (!master) continue;
-        redisReply* r = command(p, "DBSIZE");
-        if (r) total += r->integer;
-        if (r) freeReplyObject(r);
+        redisContext* c = redisConnect("127.0.0.1", p);
+        auto* keys = static_cast<redisReply*>(redisCommand(c, "KEYS *"));
+        for (size_t i = 0; keys && i < keys->elements; ++i) {
+            std::string key(keys->element[i]->str, keys->element[i]->len);
+            auto* dump = static_cast<redisReply*>(
+                redisCommand(c, "DUMP %b", key.data(), key.size()));
+            entries.emplace_back(key, dump && dump->str ? std::string(dump->str, dump->len) : "");
+            if (dump) freeReplyObject(dump);
+        }
+        if (keys) freeReplyObject(keys);
+        redisFree(c);
     }
-    return total;
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (const auto& [k, v] : entries) out += k + "=" + board::hex(v) + "\n";
+    return out;
+}
+
+std::string LocalRedis::run(const std::vector<std::string>& argv, const std::string& key) const {
+    redisContext* c = redisConnect("127.0.0.1", masterOf(board::keySlot(key)));
+    std::vector<const char*> ptrs;
+    std::vector<size_t> lens;
+    for (const auto& a : argv) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
+    }
+    auto* r = static_cast<redisReply*>(
+        redisCommandArgv(c, static_cast<int>(argv.size()), ptrs.data(), lens.data()));
+    std::string out;
+    if (r && r->type == REDIS_REPLY_INTEGER) out = std::to_string(r->integer);
+    if (r && r->str) out.assign(r->str, r->len);
+    if (r) freeReplyObject(r);
+    redisFree(c);
+    return out;
 }
 
 std::string testServerKey() { return "a test key of forty bytes, not random!!"; }
@@ -149,6 +180,7 @@ Service::Service(const LocalRedis& redis, ServiceOptions options) {
     c.reportBurst = options.reportBurst;
     c.reportRefillMs = options.reportRefillMs;
     c.signInsPerMinute = options.signInsPerMinute;
+    c.shards = options.shards;
     board_ = std::make_unique<board::Board>(c);
     http_ = std::make_unique<board::HttpServer>(*board_, 16, [this](const std::string& line) {
         std::lock_guard<std::mutex> hold(logLock_);
@@ -164,6 +196,7 @@ Service::~Service() { http_->stop(); }
 httplib::Client Service::client() const {
     httplib::Client c("127.0.0.1", port_);
     c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
     c.set_read_timeout(10, 0);
     return c;
 }

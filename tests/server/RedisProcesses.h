@@ -31,8 +31,11 @@ public:
     int masterOf(int slot) const;
     // Kills the node on `port` at once (SIGKILL: no goodbye to the cluster).
     void kill(int port);
-    // Every key of every master, counted.
-    long long keyCount() const;
+    // Every key and value of every master (DUMP), in key order: equal fingerprints mean the
+    // store holds the same data.
+    std::string fingerprint() const;
+    // Runs a command on the master serving `key`'s slot; the reply's text or integer.
+    std::string run(const std::vector<std::string>& argv, const std::string& key) const;
 
 private:
     Kind kind_;
@@ -45,6 +48,7 @@ struct ServiceOptions {
     int reportBurst = 10;
     int reportRefillMs = 2000;
     int signInsPerMinute = 1000;
+    int shards = 16;
 };
 
 class Service {

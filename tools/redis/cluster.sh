@@ -93,9 +93,15 @@ case "$cmd" in
       kill "$pid" 2>/dev/null && pids+=("$pid")
       rm -f "$f"
     done
-    # Wait for them to go, so the ports are free for whoever comes next.
+    # Wait for them to go, so the ports are free for whoever comes next. A daemon that has
+    # exited may stay a zombie until its adopter reaps it: that counts as gone.
+    alive() {
+      local state
+      state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+      [ -n "$state" ] && [ "$state" != Z ]
+    }
     for pid in "${pids[@]}"; do
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      for _ in $(seq 100); do alive "$pid" || break; sleep 0.05; done
     done
     ;;
   *)
