@@ -234,11 +234,12 @@ Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
     std::string name = j["name"].get<std::string>();
     if (auto problem = nameProblem(name); !problem.empty()) return error(400, problem);
 
-    int addressShard = static_cast<int>(fnv1a(clientAddress) % static_cast<unsigned>(keys_.shards()));
-    Reply limit = runScript(Keys::slotOf(addressShard), kSignInScript, kSignInSha,
-                            {Keys::signIns(addressShard, clientAddress),
-                             std::to_string(config_.signInsPerMinute)},
-                            1, nullptr);
+    int addressShard =
+        static_cast<int>(fnv1a(clientAddress) % static_cast<unsigned>(keys_.shards()));
+    Reply limit = runScript(
+        Keys::slotOf(addressShard), kSignInScript, kSignInSha,
+        {Keys::signIns(addressShard, clientAddress), std::to_string(config_.signInsPerMinute)}, 1,
+        nullptr);
     if (limit.isError()) return error(503, "store error");
     if (limit.integer > 0) {
         Answer a = error(429, "too many sign-ins");
@@ -290,7 +291,8 @@ Answer Board::report(const ReportRequest& q) {
     if (!isLowerHex(q.player, 32) || !isLowerHex(q.signature, 64)) return unsigned_;
     unsigned_.playerId = q.player;
     std::int64_t ts = 0;
-    if (!parseInteger(q.timestamp, ts) || std::llabs(ts - nowSeconds()) > config_.clockWindowSeconds) {
+    if (!parseInteger(q.timestamp, ts) ||
+        std::llabs(ts - nowSeconds()) > config_.clockWindowSeconds) {
         Answer a = error(401, "stale timestamp");
         a.playerId = q.player;
         return a;
@@ -304,24 +306,24 @@ Answer Board::report(const ReportRequest& q) {
         // A player whose secret came from another server key cannot sign for this one: tell
         // them to sign in again rather than that the request is forged.
         Reply stored = store().run(slot, {"HGET", Keys::player(shard, q.player), "secretHash"});
-        bool ours = stored.type == Reply::Type::String &&
-                    constantTimeEqual(stored.str, sha256Hex(secret));
+        bool ours =
+            stored.type == Reply::Type::String && constantTimeEqual(stored.str, sha256Hex(secret));
         Answer a = error(401, ours ? "bad signature" : "sign in again");
         a.playerId = q.player;
         return a;
     }
 
     std::string servedBy;
-    Reply r = runScript(slot, kReportScript, kReportSha,
-                        {Keys::player(shard, q.player), Keys::board(shard, q.board),
-                         Keys::report(shard, q.player, reportId), Keys::bucket(shard, q.player),
-                         q.player, std::to_string(score),
-                         std::to_string(static_cast<long long>(
-                             encodeEntry(std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
-                         std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
-                         std::to_string(config_.reportKeepSeconds),
-                         std::to_string(config_.maxScore)},
-                        4, &servedBy);
+    Reply r =
+        runScript(slot, kReportScript, kReportSha,
+                  {Keys::player(shard, q.player), Keys::board(shard, q.board),
+                   Keys::report(shard, q.player, reportId), Keys::bucket(shard, q.player), q.player,
+                   std::to_string(score),
+                   std::to_string(static_cast<long long>(encodeEntry(
+                       std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
+                   std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
+                   std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
+                  4, &servedBy);
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
         a = error(503, "store error");
@@ -352,9 +354,9 @@ Answer Board::reportAnswer(const std::string& board, const std::string& player,
         rank = std::atoll(seen.c_str() + space + 1);
     } else {
         rank = rankOf(board, best);
-        store().run(Keys::slotOf(shard), {"SET", Keys::report(shard, player, reportId),
-                                          std::to_string(best) + " " + std::to_string(rank), "XX",
-                                          "KEEPTTL"});
+        store().run(Keys::slotOf(shard),
+                    {"SET", Keys::report(shard, player, reportId),
+                     std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
     }
     Answer a;
     a.body = dump(Json{{"best", best}, {"rank", rank}});
@@ -383,8 +385,9 @@ Answer Board::top(std::string_view board, std::string_view nText) {
     }
     std::vector<Command> ranges;
     for (int s = 0; s < keys_.shards(); ++s) {
-        ranges.push_back({Keys::slotOf(s), {"ZRANGE", Keys::board(s, board), "0",
-                                            std::to_string(n - 1), "WITHSCORES"}});
+        ranges.push_back(
+            {Keys::slotOf(s),
+             {"ZRANGE", Keys::board(s, board), "0", std::to_string(n - 1), "WITHSCORES"}});
     }
     struct Row {
         double stored;
@@ -430,7 +433,8 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     if (!isBoardName(board)) return error(400, "bad board name");
     if (!isLowerHex(playerId, 32)) return error(400, "bad player id");
     int s = keys_.shardOf(playerId);
-    Reply r = store().run(Keys::slotOf(s), {"ZSCORE", Keys::board(s, board), std::string(playerId)});
+    Reply r =
+        store().run(Keys::slotOf(s), {"ZSCORE", Keys::board(s, board), std::string(playerId)});
     if (r.isNil()) {
         Answer a = error(404, "no score on this board");
         a.playerId = std::string(playerId);
@@ -439,7 +443,8 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     if (r.type != Reply::Type::String) return error(503, "store error");
     Entry e = decodeEntry(parseScore(r.str));
     Answer a;
-    a.body = dump(Json{{"best", e.score}, {"rank", rankOf(board, e.score)}, {"playedAt", e.playedAt}});
+    a.body =
+        dump(Json{{"best", e.score}, {"rank", rankOf(board, e.score)}, {"playedAt", e.playedAt}});
     a.playerId = std::string(playerId);
     return a;
 }

@@ -38,13 +38,13 @@ struct Answer {
 
 struct ReportRequest {
     std::string board;
-    std::string path;  // as signed
+    std::string path;                          // as signed
     std::string player, timestamp, signature;  // the X- headers
     std::string body;
 };
 
 class Board {
-public:
+  public:
     explicit Board(BoardConfig config);
     ~Board();
     const BoardConfig& config() const { return config_; }
@@ -60,7 +60,7 @@ public:
     // This thread's connections to the store.
     RedisRouter& store();
 
-private:
+  private:
     std::int64_t rankOf(std::string_view board, std::int64_t best);
     Answer reportAnswer(const std::string& board, const std::string& player,
                         const std::string& reportId, int shard, const std::string& seen,

@@ -70,10 +70,11 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
     });
     // A store that stops answering mid-request is a 503 the client retries, not a dropped
     // connection.
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 503;
-        res.set_content(R"({"error":"store unavailable"})", "application/json");
-    });
+    s.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            res.status = 503;
+            res.set_content(R"({"error":"store unavailable"})", "application/json");
+        });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {
             res.set_content(std::string(R"({"error":")") + reasonFor(res.status) + "\"}",
@@ -84,9 +85,9 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
         if (!log_) return;
         long long micros = -1;
         if (requestTimed) {
-            micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
-                                                                           requestStart)
-                         .count();
+            micros =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - requestStart)
+                    .count();
         }
         // Only an id of the right shape is logged: the header is the client's text.
         std::string player = requestPlayer;
@@ -109,17 +110,17 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
     s.Post("/v1/players", [this](const httplib::Request& req, httplib::Response& res) {
         send(res, board_.signIn(req.body, req.remote_addr));
     });
-    s.Post(R"(/v1/boards/([^/]+)/scores)", [this](const httplib::Request& req,
-                                                   httplib::Response& res) {
-        ReportRequest q;
-        q.board = req.matches[1];
-        q.path = req.path;
-        q.player = req.get_header_value("X-Player");
-        q.timestamp = req.get_header_value("X-Timestamp");
-        q.signature = req.get_header_value("X-Signature");
-        q.body = req.body;
-        send(res, board_.report(q));
-    });
+    s.Post(R"(/v1/boards/([^/]+)/scores)",
+           [this](const httplib::Request& req, httplib::Response& res) {
+               ReportRequest q;
+               q.board = req.matches[1];
+               q.path = req.path;
+               q.player = req.get_header_value("X-Player");
+               q.timestamp = req.get_header_value("X-Timestamp");
+               q.signature = req.get_header_value("X-Signature");
+               q.body = req.body;
+               send(res, board_.report(q));
+           });
     s.Get(R"(/v1/boards/([^/]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
         send(res, board_.top(std::string(req.matches[1]),
                              req.has_param("n") ? req.get_param_value("n") : std::string()));

@@ -14,7 +14,7 @@ class Server;
 namespace board {
 
 class HttpServer {
-public:
+  public:
     using LogSink = std::function<void(const std::string& line)>;
     // `threads`: requests served at once (each keep-alive connection holds one while open).
     HttpServer(Board& board, int threads, LogSink log);
@@ -27,7 +27,7 @@ public:
     void listenInBackground();
     void stop();
 
-private:
+  private:
     Board& board_;
     LogSink log_;
     std::unique_ptr<httplib::Server> http_;

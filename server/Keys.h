@@ -18,7 +18,7 @@ std::uint16_t crc16(std::string_view data);
 int keySlot(std::string_view key);
 
 class Keys {
-public:
+  public:
     explicit Keys(int shards) : shards_(shards) {}
     int shards() const { return shards_; }
     int shardOf(std::string_view playerId) const {
@@ -43,7 +43,7 @@ public:
         return tag(shard) + "signin:" + std::string(address);
     }
 
-private:
+  private:
     int shards_;
 };
 
@@ -54,7 +54,8 @@ private:
 // exact in a double.
 constexpr double kScoreUnit = 4294967296.0;  // 2^32
 inline double encodeEntry(std::int64_t score, std::int64_t playedAt) {
-    return -(static_cast<double>(score) * kScoreUnit + (kScoreUnit - 1 - static_cast<double>(playedAt)));
+    return -(static_cast<double>(score) * kScoreUnit +
+             (kScoreUnit - 1 - static_cast<double>(playedAt)));
 }
 struct Entry {
     std::int64_t score = 0;

@@ -2,11 +2,11 @@
 
 #include <hiredis/hiredis.h>
 
-#include "server/Keys.h"
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "server/Keys.h"
 
 namespace board {
 
@@ -205,8 +205,8 @@ Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::stri
             if (ok) freeReplyObject(ok);
         }
         askNode.clear();
-        auto* raw = static_cast<redisReply*>(redisCommandArgv(
-            n->ctx, static_cast<int>(argv.size()), args.ptrs.data(), args.lens.data()));
+        auto* raw = static_cast<redisReply*>(redisCommandArgv(n->ctx, static_cast<int>(argv.size()),
+                                                              args.ptrs.data(), args.lens.data()));
         if (!raw) {
             drop(target);
             stale_ = options_.cluster;
@@ -241,8 +241,8 @@ Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>
     Node* n = node(name);
     if (!n) throw StoreUnavailable("lost the connection to " + name);
     Args args(argv);
-    auto* raw = static_cast<redisReply*>(redisCommandArgv(
-        n->ctx, static_cast<int>(argv.size()), args.ptrs.data(), args.lens.data()));
+    auto* raw = static_cast<redisReply*>(redisCommandArgv(n->ctx, static_cast<int>(argv.size()),
+                                                          args.ptrs.data(), args.lens.data()));
     if (!raw) {
         drop(name);
         stale_ = options_.cluster;

@@ -44,12 +44,12 @@ struct Command {
 };
 
 class RedisRouter {
-public:
+  public:
     struct Options {
         std::vector<Endpoint> seeds;
         bool cluster = false;
-        int attempts = 8;          // tries per command before giving up
-        int backoffMs = 40;        // doubled after each failed try, up to 400 ms
+        int attempts = 8;    // tries per command before giving up
+        int backoffMs = 40;  // doubled after each failed try, up to 400 ms
         int commandTimeoutMs = 3000;
     };
     explicit RedisRouter(Options options);
@@ -67,7 +67,7 @@ public:
     // whose node was lost or that was redirected is run again on its own.
     std::vector<Reply> runAll(const std::vector<Command>& commands);
 
-private:
+  private:
     struct Node;
     Node* node(const std::string& name);
     void drop(const std::string& name);

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     });
     std::fprintf(stderr, "puddle-panic-board: serving on %s:%d over %s %s, %d shards\n",
                  options.listenHost.c_str(), options.listenPort,
-                 options.cluster ? "the cluster at" : "Redis at", options.redis.front().name().c_str(),
-                 options.shards);
+                 options.cluster ? "the cluster at" : "Redis at",
+                 options.redis.front().name().c_str(), options.shards);
     server.listen();
     // listen() also ends when the socket fails: wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);

@@ -25,6 +25,8 @@ struct Layout {
     int shards;
 };
 
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
 class BoardOn : public ::testing::TestWithParam<Layout> {};
 
 struct Step {
@@ -94,8 +96,8 @@ TEST_P(BoardOn, ReportsRankAndTopFollowTheBestScores) {
     topOf("?n=100", top.size());
 
     for (const auto& e : top) {
-        auto res = c.Get(
-            ("/v1/boards/puddle_panic_best_scores/players/" + players[e.who].id).c_str());
+        auto res =
+            c.Get(("/v1/boards/puddle_panic_best_scores/players/" + players[e.who].id).c_str());
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << e.who;
         EXPECT_EQ(json::parse(res->body),

@@ -69,6 +69,21 @@ redisReply* command(int port, const char* text) {
 
 }  // namespace
 
+int freePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+        port = ntohs(a.sin_port);
+    }
+    ::close(fd);
+    return port;
+}
+
 LocalRedis::LocalRedis(Kind kind) : kind_(kind), dir_(makeTempDir()) {
     int count = kind == Kind::Cluster ? 6 : 1;
     // Another process may take the ports between the check and the start: try a few runs.
@@ -130,15 +145,16 @@ std::string LocalRedis::fingerprint() const {
     for (int p : ports_) {
         redisReply* role = command(p, "ROLE");
         if (!role) continue;
-        bool master = role->type == REDIS_REPLY_ARRAY && std::string(role->element[0]->str) == "master";
+        bool master =
+            role->type == REDIS_REPLY_ARRAY && std::string(role->element[0]->str) == "master";
         freeReplyObject(role);
         if (!master) continue;
         redisContext* c = redisConnect("127.0.0.1", p);
         auto* keys = static_cast<redisReply*>(redisCommand(c, "KEYS *"));
         for (size_t i = 0; keys && i < keys->elements; ++i) {
             std::string key(keys->element[i]->str, keys->element[i]->len);
-            auto* dump = static_cast<redisReply*>(
-                redisCommand(c, "DUMP %b", key.data(), key.size()));
+            auto* dump =
+                static_cast<redisReply*>(redisCommand(c, "DUMP %b", key.data(), key.size()));
             entries.emplace_back(key, dump && dump->str ? std::string(dump->str, dump->len) : "");
             if (dump) freeReplyObject(dump);
         }
@@ -207,7 +223,8 @@ std::vector<std::string> Service::logLines() const {
 }
 
 Player signIn(httplib::Client& client, const std::string& name) {
-    auto res = client.Post("/v1/players", nlohmann::json{{"name", name}}.dump(), "application/json");
+    auto res =
+        client.Post("/v1/players", nlohmann::json{{"name", name}}.dump(), "application/json");
     Player p;
     if (!res) {
         ADD_FAILURE() << "sign-in got no answer";
@@ -239,9 +256,10 @@ long long now() {
 httplib::Headers signedHeaders(const Player& p, const std::string& path, const std::string& body,
                                long long timestamp) {
     std::string ts = std::to_string(timestamp);
-    return {{"X-Player", p.id},
-            {"X-Timestamp", ts},
-            {"X-Signature", board::hmacSha256Hex(p.secret, "POST\n" + path + "\n" + ts + "\n" + body)}};
+    return {
+        {"X-Player", p.id},
+        {"X-Timestamp", ts},
+        {"X-Signature", board::hmacSha256Hex(p.secret, "POST\n" + path + "\n" + ts + "\n" + body)}};
 }
 
 httplib::Result postReport(httplib::Client& client, const Player& p, const Report& r,

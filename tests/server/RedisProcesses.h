@@ -15,9 +15,11 @@
 namespace boardtest {
 
 std::string makeTempDir();
+// A loopback port nobody listens on at the moment of asking.
+int freePort();
 
 class LocalRedis {
-public:
+  public:
     enum class Kind { OneNode, Cluster };
     explicit LocalRedis(Kind kind);
     ~LocalRedis();
@@ -37,7 +39,7 @@ public:
     // Runs a command on the master serving `key`'s slot; the reply's text or integer.
     std::string run(const std::vector<std::string>& argv, const std::string& key) const;
 
-private:
+  private:
     Kind kind_;
     std::string dir_;
     std::vector<int> ports_;
@@ -52,7 +54,7 @@ struct ServiceOptions {
 };
 
 class Service {
-public:
+  public:
     Service(const LocalRedis& redis, ServiceOptions options = {});
     ~Service();
     int port() const { return port_; }
@@ -60,7 +62,7 @@ public:
     board::Board& board() { return *board_; }
     std::vector<std::string> logLines() const;
 
-private:
+  private:
     std::unique_ptr<board::Board> board_;
     std::unique_ptr<board::HttpServer> http_;
     int port_ = 0;
