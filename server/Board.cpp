@@ -4,9 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "server/Crypto.h"
@@ -118,6 +123,124 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 
 }  // namespace
 
+// Counts the players above a score on every shard for all the requests that want one at the
+// same moment: while one round of pipelined ZCOUNTs is out, the next requests gather, so a rank
+// costs each node a share of one round trip instead of one each. It also writes the answers'
+// ranks into their reports' kept answers, which nobody waits for.
+class Board::Counter {
+  public:
+    Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
+        RedisRouter::Options o;
+        o.seeds = config.redis;
+        o.cluster = config.cluster;
+        store_ = std::make_unique<RedisRouter>(o);
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~Counter() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    // 1 + the players with a best strictly above `best`; then keeps "best rank" under the
+    // report, when one is given.
+    std::int64_t rank(const std::string& board, std::int64_t best, int cacheSlot = 0,
+                      std::string cacheKey = {}) {
+        Job job{board, best, cacheSlot, std::move(cacheKey), {}};
+        auto answer = job.rank.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return answer.get();
+    }
+
+  private:
+    struct Job {
+        std::string board;
+        std::int64_t best;
+        int cacheSlot;
+        std::string cacheKey;
+        std::promise<std::int64_t> rank;
+    };
+
+    void loop() {
+        for (;;) {
+            std::vector<Job> jobs;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_ && queue_.empty()) return;
+                jobs.swap(queue_);
+            }
+            try {
+                serve(jobs);
+            } catch (...) {
+                for (auto& j : jobs) {
+                    try {
+                        j.rank.set_exception(std::current_exception());
+                    } catch (const std::future_error&) {
+                    }
+                }
+            }
+        }
+    }
+
+    void serve(std::vector<Job>& jobs) {
+        // One set of counts per distinct board and score.
+        std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
+        for (const auto& j : jobs) above[{j.board, j.best}] = 0;
+        std::vector<Command> counts;
+        for (const auto& [key, n] : above) {
+            std::string bound = std::to_string(static_cast<long long>(strictlyAbove(key.second)));
+            for (int s = 0; s < keys_.shards(); ++s) {
+                counts.push_back(
+                    {Keys::slotOf(s), {"ZCOUNT", Keys::board(s, key.first), "-inf", bound}});
+            }
+        }
+        auto replies = store_->runAll(counts);
+        size_t i = 0;
+        for (auto& [key, n] : above) {
+            for (int s = 0; s < keys_.shards(); ++s, ++i) {
+                if (replies[i].type != Reply::Type::Integer) {
+                    throw StoreUnavailable("a shard did not count");
+                }
+                n += replies[i].integer;
+            }
+        }
+        std::vector<Command> keep;
+        for (auto& j : jobs) {
+            std::int64_t rank = above[{j.board, j.best}] + 1;
+            j.rank.set_value(rank);
+            if (!j.cacheKey.empty()) {
+                keep.push_back(
+                    {j.cacheSlot,
+                     {"SET", j.cacheKey, std::to_string(j.best) + " " + std::to_string(rank), "XX",
+                      "KEEPTTL"}});
+            }
+        }
+        // Should a kept answer not get its rank, a report sent again counts the rank afresh.
+        if (!keep.empty()) {
+            try {
+                store_->runAll(keep);
+            } catch (const StoreUnavailable&) {
+            }
+        }
+    }
+
+    const Keys& keys_;
+    std::unique_ptr<RedisRouter> store_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<Job> queue_;
+    bool stopping_ = false;
+};
+
 bool isLowerHex(std::string_view text, size_t length) {
     if (text.size() != length) return false;
     for (char c : text) {
@@ -182,6 +305,7 @@ Board::Board(BoardConfig config)
     if (config_.shards < 1 || config_.shards > kClusterSlots) {
         throw std::invalid_argument("the shard count is out of range");
     }
+    counter_ = std::make_unique<Counter>(config_, keys_);
 }
 
 Board::~Board() = default;
@@ -201,28 +325,35 @@ std::string Board::secretOf(std::string_view playerId) const {
     return hmacSha256Hex(config_.serverKey, playerId);
 }
 
-Reply Board::runScript(int slot, const std::string& source, const std::string& sha,
-                       std::vector<std::string> keysAndArgs, int keys, std::string* servedBy) {
-    std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
-    argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Reply r = store().run(slot, argv, servedBy);
-    if (r.isError() && r.str.rfind("NOSCRIPT", 0) == 0) {
-        argv[0] = "EVAL";
-        argv[1] = source;
-        r = store().run(slot, argv, servedBy);
+// With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
+// right after, on the same connection, so it covers exactly what this request wrote.
+Board::Written Board::write(int slot, const std::vector<std::string>& argv) {
+    std::vector<std::vector<std::string>> commands{argv};
+    if (config_.minReplicas > 0) {
+        commands.push_back(
+            {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)});
     }
-    return r;
+    auto replies = store().runTogether(slot, commands);
+    Written w;
+    if (config_.minReplicas > 0) {
+        w.replicated = replies.size() == 2 && replies[1].type == Reply::Type::Integer &&
+                       replies[1].integer >= config_.minReplicas;
+    }
+    w.reply = std::move(replies.front());
+    return w;
 }
 
-bool Board::replicated(const std::string& servedBy) {
-    if (config_.minReplicas <= 0) return true;
-    try {
-        Reply r = store().runOn(servedBy, {"WAIT", std::to_string(config_.minReplicas),
-                                           std::to_string(config_.waitTimeoutMs)});
-        return r.type == Reply::Type::Integer && r.integer >= config_.minReplicas;
-    } catch (const StoreUnavailable&) {
-        return false;
+Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
+                                std::vector<std::string> keysAndArgs, int keys) {
+    std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
+    argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
+    Written w = write(slot, argv);
+    if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
+        argv[0] = "EVAL";
+        argv[1] = source;
+        w = write(slot, argv);
     }
+    return w;
 }
 
 Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
@@ -236,10 +367,11 @@ Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
 
     int addressShard =
         static_cast<int>(fnv1a(clientAddress) % static_cast<unsigned>(keys_.shards()));
-    Reply limit = runScript(
-        Keys::slotOf(addressShard), kSignInScript, kSignInSha,
-        {Keys::signIns(addressShard, clientAddress), std::to_string(config_.signInsPerMinute)}, 1,
-        nullptr);
+    Reply limit = runScript(Keys::slotOf(addressShard), kSignInScript, kSignInSha,
+                            {Keys::signIns(addressShard, clientAddress),
+                             std::to_string(config_.signInsPerMinute)},
+                            1)
+                      .reply;
     if (limit.isError()) return error(503, "store error");
     if (limit.integer > 0) {
         Answer a = error(429, "too many sign-ins");
@@ -250,13 +382,11 @@ Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
     std::string id = randomHex(16);
     std::string secret = secretOf(id);
     int shard = keys_.shardOf(id);
-    std::string servedBy;
-    Reply r = store().run(Keys::slotOf(shard),
-                          {"HSET", Keys::player(shard, id), "name", name, "secretHash",
-                           sha256Hex(secret), "created", std::to_string(nowSeconds())},
-                          &servedBy);
-    if (r.isError()) return error(503, "store error");
-    if (!replicated(servedBy)) return error(503, "not replicated");
+    Written w =
+        write(Keys::slotOf(shard), {"HSET", Keys::player(shard, id), "name", name, "secretHash",
+                                    sha256Hex(secret), "created", std::to_string(nowSeconds())});
+    if (w.reply.isError()) return error(503, "store error");
+    if (!w.replicated) return error(503, "not replicated");
     Answer a;
     a.status = 201;
     a.body = dump(Json{{"playerId", id}, {"secret", secret}});
@@ -313,8 +443,7 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
 
-    std::string servedBy;
-    Reply r =
+    Written w =
         runScript(slot, kReportScript, kReportSha,
                   {Keys::player(shard, q.player), Keys::board(shard, q.board),
                    Keys::report(shard, q.player, reportId), Keys::bucket(shard, q.player), q.player,
@@ -323,7 +452,8 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4, &servedBy);
+                  4);
+    const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
         a = error(503, "store error");
@@ -335,46 +465,23 @@ Answer Board::report(const ReportRequest& q) {
         a = error(429, "too many reports");
         long long ms = std::atoll(r.elements[1].str.c_str());
         a.retryAfter = static_cast<int>(std::max(1LL, (ms + 999) / 1000));
+    } else if (!w.replicated) {
+        // Written but perhaps only on a master that may yet die: the client sends the same
+        // report again, and its id makes that safe.
+        a = error(503, "not replicated");
     } else {
-        a = reportAnswer(q.board, q.player, reportId, shard, r.elements[1].str, servedBy);
+        // The kept answer is "best" until the counter adds the rank: "best rank".
+        const std::string& kept = r.elements[1].str;
+        std::int64_t best = std::atoll(kept.c_str());
+        auto space = kept.find(' ');
+        std::int64_t rank =
+            space != std::string::npos
+                ? std::atoll(kept.c_str() + space + 1)
+                : counter_->rank(q.board, best, slot, Keys::report(shard, q.player, reportId));
+        a.body = dump(Json{{"best", best}, {"rank", rank}});
     }
     a.playerId = q.player;
     return a;
-}
-
-Answer Board::reportAnswer(const std::string& board, const std::string& player,
-                           const std::string& reportId, int shard, const std::string& seen,
-                           const std::string& servedBy) {
-    if (!replicated(servedBy)) return error(503, "not replicated");
-    // The kept answer is "best" until its rank is added: "best rank".
-    std::int64_t best = std::atoll(seen.c_str());
-    auto space = seen.find(' ');
-    std::int64_t rank = 0;
-    if (space != std::string::npos) {
-        rank = std::atoll(seen.c_str() + space + 1);
-    } else {
-        rank = rankOf(board, best);
-        store().run(Keys::slotOf(shard),
-                    {"SET", Keys::report(shard, player, reportId),
-                     std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
-    }
-    Answer a;
-    a.body = dump(Json{{"best", best}, {"rank", rank}});
-    return a;
-}
-
-std::int64_t Board::rankOf(std::string_view board, std::int64_t best) {
-    std::vector<Command> counts;
-    std::string bound = std::to_string(static_cast<long long>(strictlyAbove(best)));
-    for (int s = 0; s < keys_.shards(); ++s) {
-        counts.push_back({Keys::slotOf(s), {"ZCOUNT", Keys::board(s, board), "-inf", bound}});
-    }
-    std::int64_t above = 0;
-    for (const auto& r : store().runAll(counts)) {
-        if (r.type != Reply::Type::Integer) throw StoreUnavailable("a shard did not count");
-        above += r.integer;
-    }
-    return above + 1;
 }
 
 Answer Board::top(std::string_view board, std::string_view nText) {
@@ -443,8 +550,9 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     if (r.type != Reply::Type::String) return error(503, "store error");
     Entry e = decodeEntry(parseScore(r.str));
     Answer a;
-    a.body =
-        dump(Json{{"best", e.score}, {"rank", rankOf(board, e.score)}, {"playedAt", e.playedAt}});
+    a.body = dump(Json{{"best", e.score},
+                       {"rank", counter_->rank(std::string(board), e.score)},
+                       {"playedAt", e.playedAt}});
     a.playerId = std::string(playerId);
     return a;
 }

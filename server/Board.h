@@ -4,6 +4,7 @@
 // body to answer with. Nothing is kept between calls but the per-thread Redis connections, so
 // any number of processes can serve the same store side by side.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,17 +62,20 @@ class Board {
     RedisRouter& store();
 
   private:
-    std::int64_t rankOf(std::string_view board, std::int64_t best);
-    Answer reportAnswer(const std::string& board, const std::string& player,
-                        const std::string& reportId, int shard, const std::string& seen,
-                        const std::string& servedBy);
-    bool replicated(const std::string& servedBy);
-    Reply runScript(int slot, const std::string& source, const std::string& sha,
-                    std::vector<std::string> keysAndArgs, int keys, std::string* servedBy);
+    class Counter;
+    // A write's replies, and whether the replicas asked for hold it.
+    struct Written {
+        Reply reply;
+        bool replicated = true;
+    };
+    Written runScript(int slot, const std::string& source, const std::string& sha,
+                      std::vector<std::string> keysAndArgs, int keys);
+    Written write(int slot, const std::vector<std::string>& argv);
 
     BoardConfig config_;
     Keys keys_;
     std::uint64_t id_;
+    std::unique_ptr<Counter> counter_;
 };
 
 // Checks a display name: UTF-8, 1 to 24 code points, no control characters, no space at either

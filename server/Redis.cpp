@@ -186,8 +186,15 @@ bool RedisRouter::refresh() {
 }
 
 Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::string* servedBy) {
+    return std::move(runTogether(slot, {argv}, servedBy).front());
+}
+
+std::vector<Reply> RedisRouter::runTogether(int slot,
+                                            const std::vector<std::vector<std::string>>& commands,
+                                            std::string* servedBy) {
     std::string askNode;
-    Args args(argv);
+    std::vector<Args> args;
+    for (const auto& argv : commands) args.emplace_back(argv);
     for (int attempt = 0; attempt < options_.attempts; ++attempt) {
         if (stale_ && !refresh() && slotNode_.empty()) {
             backoff(attempt);
@@ -200,21 +207,35 @@ Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::stri
             backoff(attempt);
             continue;
         }
-        if (!askNode.empty()) {
-            auto* ok = static_cast<redisReply*>(redisCommand(n->ctx, "ASKING"));
-            if (ok) freeReplyObject(ok);
-        }
+        bool asking = !askNode.empty();
         askNode.clear();
-        auto* raw = static_cast<redisReply*>(redisCommandArgv(n->ctx, static_cast<int>(argv.size()),
-                                                              args.ptrs.data(), args.lens.data()));
-        if (!raw) {
+        if (asking) redisAppendCommand(n->ctx, "ASKING");
+        for (size_t i = 0; i < commands.size(); ++i) {
+            redisAppendCommandArgv(n->ctx, static_cast<int>(commands[i].size()),
+                                   args[i].ptrs.data(), args[i].lens.data());
+        }
+        std::vector<Reply> replies;
+        bool lost = false;
+        for (size_t i = 0; i < commands.size() + (asking ? 1 : 0); ++i) {
+            void* raw = nullptr;
+            if (redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
+                lost = true;
+                break;
+            }
+            if (asking && i == 0) {
+                freeReplyObject(raw);
+                continue;
+            }
+            replies.push_back(convert(static_cast<redisReply*>(raw)));
+            freeReplyObject(raw);
+        }
+        if (lost) {
             drop(target);
             stale_ = options_.cluster;
             backoff(attempt);
             continue;
         }
-        Reply r = convert(raw);
-        freeReplyObject(raw);
+        const Reply& r = replies.front();
         if (r.isError() && options_.cluster) {
             if (startsWith(r.str, "MOVED ")) {
                 slotNode_[static_cast<size_t>(slot)] = redirectTarget(r.str);
@@ -232,7 +253,7 @@ Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::stri
             continue;
         }
         if (servedBy) *servedBy = target;
-        return r;
+        return replies;
     }
     throw StoreUnavailable("no Redis node answered");
 }

@@ -61,6 +61,11 @@ class RedisRouter {
     // answered (a WAIT must go to that same connection). An error reply that is not about routing
     // is returned as it is; throws StoreUnavailable when no node answers.
     Reply run(int slot, const std::vector<std::string>& argv, std::string* servedBy = nullptr);
+    // Sends the commands in one go to the master of `slot`, in order, on one connection (a write
+    // and the WAIT that confirms it cost one round trip). The first command's reply decides a
+    // redirection or a retry, which sends them all again.
+    std::vector<Reply> runTogether(int slot, const std::vector<std::vector<std::string>>& commands,
+                                   std::string* servedBy = nullptr);
     // Runs on the given node's connection only, with no redirection and no retry.
     Reply runOn(const std::string& node, const std::vector<std::string>& argv);
     // Pipelines the commands per node; the replies come back in the commands' order. A command
