@@ -16,6 +16,8 @@ packages=(
   librsvg2-bin help2man desktop-file-utils appstream dpkg-dev file
   # the windowed start-up and memory benchmarks (bench/)
   xvfb
+  # the online leaderboard service (server/) and the Redis its tests start
+  redis-server libhiredis-dev libcpp-httplib-dev libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -44,7 +44,10 @@ start_services() {  # count; sets $targets
     list+=("127.0.0.1:$port")
   done
   for t in "${list[@]}"; do
-    for _ in $(seq 100); do curl -sf "http://$t/v1/health" >/dev/null && break; sleep 0.05; done
+    for _ in $(seq 100); do
+      (exec 3<>"/dev/tcp/${t%:*}/${t##*:}") 2>/dev/null && break
+      sleep 0.05
+    done
   done
   targets=$(IFS=,; echo "${list[*]}")
 }
