@@ -78,7 +78,21 @@ end
 return 0
 )LUA";
 
+// A shard's first entries with their names, in one round trip: the player records share the
+// shard's slot. KEYS: board. ARGV: last index, the shard's player key prefix.
+const char* const kTopScript = R"LUA(
+local r = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]), 'WITHSCORES')
+local out = {}
+for i = 1, #r, 2 do
+  out[#out + 1] = r[i]
+  out[#out + 1] = r[i + 1]
+  out[#out + 1] = redis.call('HGET', ARGV[2] .. r[i], 'name') or ''
+end
+return out
+)LUA";
+
 const std::string kReportSha = sha1Hex(kReportScript);
+const std::string kTopSha = sha1Hex(kTopScript);
 const std::string kSignInSha = sha1Hex(kSignInScript);
 
 Answer error(int status, std::string reason) {
@@ -212,24 +226,25 @@ class Board::Counter {
                 n += replies[i].integer;
             }
         }
+        // The ranks go into the kept answers before anyone is answered, so a report sent again
+        // at once finds its first answer whole.
         std::vector<Command> keep;
         for (auto& j : jobs) {
-            std::int64_t rank = above[{j.board, j.best}] + 1;
-            j.rank.set_value(rank);
-            if (!j.cacheKey.empty()) {
-                keep.push_back(
-                    {j.cacheSlot,
-                     {"SET", j.cacheKey, std::to_string(j.best) + " " + std::to_string(rank), "XX",
-                      "KEEPTTL"}});
-            }
+            if (j.cacheKey.empty()) continue;
+            keep.push_back(
+                {j.cacheSlot,
+                 {"SET", j.cacheKey,
+                  std::to_string(j.best) + " " + std::to_string(above[{j.board, j.best}] + 1), "XX",
+                  "KEEPTTL"}});
         }
-        // Should a kept answer not get its rank, a report sent again counts the rank afresh.
+        // Should one not be kept, a report sent again counts its rank afresh.
         if (!keep.empty()) {
             try {
                 store_->runAll(keep);
             } catch (const StoreUnavailable&) {
             }
         }
+        for (auto& j : jobs) j.rank.set_value(above[{j.board, j.best}] + 1);
     }
 
     const Keys& keys_;
@@ -492,31 +507,34 @@ Answer Board::top(std::string_view board, std::string_view nText) {
     }
     std::vector<Command> ranges;
     for (int s = 0; s < keys_.shards(); ++s) {
-        ranges.push_back(
-            {Keys::slotOf(s),
-             {"ZRANGE", Keys::board(s, board), "0", std::to_string(n - 1), "WITHSCORES"}});
+        ranges.push_back({Keys::slotOf(s),
+                          {"EVALSHA", kTopSha, "1", Keys::board(s, board), std::to_string(n - 1),
+                           Keys::tag(s) + "player:"}});
     }
+    auto replies = store().runAll(ranges);
     struct Row {
         double stored;
-        std::string player;
+        std::string player, name;
     };
     std::vector<Row> rows;
-    for (const auto& r : store().runAll(ranges)) {
+    for (size_t s = 0; s < replies.size(); ++s) {
+        if (replies[s].isError() && replies[s].str.rfind("NOSCRIPT", 0) == 0) {
+            auto argv = ranges[s].argv;
+            argv[0] = "EVAL";
+            argv[1] = kTopScript;
+            replies[s] = store().run(ranges[s].slot, argv);
+        }
+        const Reply& r = replies[s];
         if (r.type != Reply::Type::Array) return error(503, "store error");
-        for (size_t i = 0; i + 1 < r.elements.size(); i += 2) {
-            rows.push_back({parseScore(r.elements[i + 1].str), r.elements[i].str});
+        for (size_t i = 0; i + 2 < r.elements.size(); i += 3) {
+            rows.push_back(
+                {parseScore(r.elements[i + 1].str), r.elements[i].str, r.elements[i + 2].str});
         }
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return a.stored != b.stored ? a.stored < b.stored : a.player < b.player;
     });
     if (rows.size() > static_cast<size_t>(n)) rows.resize(static_cast<size_t>(n));
-    std::vector<Command> names;
-    for (const auto& row : rows) {
-        int s = keys_.shardOf(row.player);
-        names.push_back({Keys::slotOf(s), {"HGET", Keys::player(s, row.player), "name"}});
-    }
-    auto nameReplies = store().runAll(names);
     Json entries = Json::array();
     std::int64_t rank = 0;
     std::int64_t lastScore = -1;
@@ -527,7 +545,7 @@ Answer Board::top(std::string_view board, std::string_view nText) {
         lastScore = e.score;
         entries.push_back({{"rank", rank},
                            {"playerId", rows[i].player},
-                           {"name", nameReplies[i].str},
+                           {"name", rows[i].name},
                            {"score", e.score},
                            {"playedAt", e.playedAt}});
     }
