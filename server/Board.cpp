@@ -78,21 +78,7 @@ end
 return 0
 )LUA";
 
-// A shard's first entries with their names, in one round trip: the player records share the
-// shard's slot. KEYS: board. ARGV: last index, the shard's player key prefix.
-const char* const kTopScript = R"LUA(
-local r = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]), 'WITHSCORES')
-local out = {}
-for i = 1, #r, 2 do
-  out[#out + 1] = r[i]
-  out[#out + 1] = r[i + 1]
-  out[#out + 1] = redis.call('HGET', ARGV[2] .. r[i], 'name') or ''
-end
-return out
-)LUA";
-
 const std::string kReportSha = sha1Hex(kReportScript);
-const std::string kTopSha = sha1Hex(kTopScript);
 const std::string kSignInSha = sha1Hex(kSignInScript);
 
 Answer error(int status, std::string reason) {
@@ -507,34 +493,31 @@ Answer Board::top(std::string_view board, std::string_view nText) {
     }
     std::vector<Command> ranges;
     for (int s = 0; s < keys_.shards(); ++s) {
-        ranges.push_back({Keys::slotOf(s),
-                          {"EVALSHA", kTopSha, "1", Keys::board(s, board), std::to_string(n - 1),
-                           Keys::tag(s) + "player:"}});
+        ranges.push_back(
+            {Keys::slotOf(s),
+             {"ZRANGE", Keys::board(s, board), "0", std::to_string(n - 1), "WITHSCORES"}});
     }
-    auto replies = store().runAll(ranges);
     struct Row {
         double stored;
-        std::string player, name;
+        std::string player;
     };
     std::vector<Row> rows;
-    for (size_t s = 0; s < replies.size(); ++s) {
-        if (replies[s].isError() && replies[s].str.rfind("NOSCRIPT", 0) == 0) {
-            auto argv = ranges[s].argv;
-            argv[0] = "EVAL";
-            argv[1] = kTopScript;
-            replies[s] = store().run(ranges[s].slot, argv);
-        }
-        const Reply& r = replies[s];
+    for (const auto& r : store().runAll(ranges)) {
         if (r.type != Reply::Type::Array) return error(503, "store error");
-        for (size_t i = 0; i + 2 < r.elements.size(); i += 3) {
-            rows.push_back(
-                {parseScore(r.elements[i + 1].str), r.elements[i].str, r.elements[i + 2].str});
+        for (size_t i = 0; i + 1 < r.elements.size(); i += 2) {
+            rows.push_back({parseScore(r.elements[i + 1].str), r.elements[i].str});
         }
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return a.stored != b.stored ? a.stored < b.stored : a.player < b.player;
     });
     if (rows.size() > static_cast<size_t>(n)) rows.resize(static_cast<size_t>(n));
+    std::vector<Command> names;
+    for (const auto& row : rows) {
+        int s = keys_.shardOf(row.player);
+        names.push_back({Keys::slotOf(s), {"HGET", Keys::player(s, row.player), "name"}});
+    }
+    auto nameReplies = store().runAll(names);
     Json entries = Json::array();
     std::int64_t rank = 0;
     std::int64_t lastScore = -1;
@@ -545,7 +528,7 @@ Answer Board::top(std::string_view board, std::string_view nText) {
         lastScore = e.score;
         entries.push_back({{"rank", rank},
                            {"playerId", rows[i].player},
-                           {"name", rows[i].name},
+                           {"name", nameReplies[i].str},
                            {"score", e.score},
                            {"playedAt", e.playedAt}});
     }
