@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -134,8 +135,20 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
 HttpServer::~HttpServer() { stop(); }
 
 int HttpServer::bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    // The library's own options add SO_REUSEPORT, which lets a second process bind the same
+    // port and silently take half the connections; a port in use should be an error instead.
+    int listening = -1;
+    http_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
+    int bound =
+        port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    // It listens with a backlog of 5: a burst of new connections (a load balancer's pool
+    // filling) would overflow it and wait out SYN retries. Listening again only widens it.
+    if (bound > 0 && listening >= 0) ::listen(listening, SOMAXCONN);
+    return bound;
 }
 
 bool HttpServer::listen() { return http_->listen_after_bind(); }

@@ -51,17 +51,36 @@ pid_t start(const std::vector<std::string>& args, const std::string& out, const 
     return pid;
 }
 
-int waitExit(pid_t pid) {
+// The exit status, or -1 when the program is still running after `seconds` (it is killed then).
+int waitExit(pid_t pid, int seconds = 20) {
     int status = 0;
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return -1;
 }
 
 class Program : public ::testing::Test {
   protected:
     std::string dir = makeTempDir();
     std::string keyFile = dir + "/board.key";
+    std::vector<pid_t> started;
     void SetUp() override { writeFile(keyFile, testServerKey()); }
+    // A test that failed half-way leaves no service behind. Only a child still running is
+    // signalled: a pid already reaped may belong to someone else by now.
+    void TearDown() override {
+        for (pid_t pid : started) {
+            if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
     ~Program() override { std::filesystem::remove_all(dir); }
 };
 
@@ -151,6 +170,7 @@ TEST_F(Program, TwoProcessesServeOneBoardAndLogEachRequestWithoutSecrets) {
     std::vector<std::string> common{"--redis", redis.seeds().front().name(), "--key-file", keyFile};
     Running a = serve(dir, "a", common);
     Running b = serve(dir, "b", common);
+    started = {a.pid, b.pid};
     ASSERT_GT(a.pid, 0);
     ASSERT_GT(b.pid, 0);
 
@@ -205,6 +225,23 @@ TEST_F(Program, TwoProcessesServeOneBoardAndLogEachRequestWithoutSecrets) {
         EXPECT_EQ(log.find(signature), std::string::npos) << "a signature was logged";
         EXPECT_EQ(log.find(testServerKey()), std::string::npos) << "the server key was logged";
     }
+}
+
+// A port already served must be an error, not a second listener sharing the connections.
+TEST_F(Program, RefusesAPortAnotherServiceHolds) {
+    LocalRedis redis(LocalRedis::Kind::OneNode);
+    std::vector<std::string> common{"--redis", redis.seeds().front().name(), "--key-file", keyFile};
+    Running first = serve(dir, "first", common);
+    ASSERT_GT(first.pid, 0);
+    started.push_back(first.pid);
+    std::vector<std::string> args{"--listen", "127.0.0.1:" + std::to_string(first.port)};
+    args.insert(args.end(), common.begin(), common.end());
+    pid_t second = start(args, dir + "/second.out", dir + "/second.log");
+    started.push_back(second);
+    EXPECT_EQ(waitExit(second, 5), 1) << "a second service listens on the same port";
+    EXPECT_NE(readFile(dir + "/second.log").find("cannot listen on 127.0.0.1:"), std::string::npos);
+    ::kill(first.pid, SIGTERM);
+    EXPECT_EQ(waitExit(first.pid), 0);
 }
 
 }  // namespace
