@@ -242,6 +242,27 @@ class Board::Counter {
     bool stopping_ = false;
 };
 
+// Player names this process has read, up to a bound (then it starts over).
+class Board::Names {
+  public:
+    bool find(const std::string& id, std::string& name) {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto it = names_.find(id);
+        if (it == names_.end()) return false;
+        name = it->second;
+        return true;
+    }
+    void keep(const std::string& id, const std::string& name) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (names_.size() >= 100000) names_.clear();
+        names_[id] = name;
+    }
+
+  private:
+    std::mutex lock_;
+    std::unordered_map<std::string, std::string> names_;
+};
+
 bool isLowerHex(std::string_view text, size_t length) {
     if (text.size() != length) return false;
     for (char c : text) {
@@ -307,6 +328,7 @@ Board::Board(BoardConfig config)
         throw std::invalid_argument("the shard count is out of range");
     }
     counter_ = std::make_unique<Counter>(config_, keys_);
+    names_ = std::make_unique<Names>();
 }
 
 Board::~Board() = default;
@@ -512,12 +534,26 @@ Answer Board::top(std::string_view board, std::string_view nText) {
         return a.stored != b.stored ? a.stored < b.stored : a.player < b.player;
     });
     if (rows.size() > static_cast<size_t>(n)) rows.resize(static_cast<size_t>(n));
+    // Names never change once given, so the ones this process has read before are known;
+    // only the rest cost a round trip.
+    std::vector<std::string> nameOf(rows.size());
     std::vector<Command> names;
-    for (const auto& row : rows) {
-        int s = keys_.shardOf(row.player);
-        names.push_back({Keys::slotOf(s), {"HGET", Keys::player(s, row.player), "name"}});
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (names_->find(rows[i].player, nameOf[i])) continue;
+        int s = keys_.shardOf(rows[i].player);
+        names.push_back({Keys::slotOf(s), {"HGET", Keys::player(s, rows[i].player), "name"}});
+        asked.push_back(i);
     }
-    auto nameReplies = store().runAll(names);
+    if (!names.empty()) {
+        auto replies = store().runAll(names);
+        for (size_t k = 0; k < asked.size(); ++k) {
+            nameOf[asked[k]] = replies[k].str;
+            if (replies[k].type == Reply::Type::String) {
+                names_->keep(rows[asked[k]].player, replies[k].str);
+            }
+        }
+    }
     Json entries = Json::array();
     std::int64_t rank = 0;
     std::int64_t lastScore = -1;
@@ -528,7 +564,7 @@ Answer Board::top(std::string_view board, std::string_view nText) {
         lastScore = e.score;
         entries.push_back({{"rank", rank},
                            {"playerId", rows[i].player},
-                           {"name", nameReplies[i].str},
+                           {"name", nameOf[i]},
                            {"score", e.score},
                            {"playedAt", e.playedAt}});
     }

@@ -63,6 +63,7 @@ class Board {
 
   private:
     class Counter;
+    class Names;
     // A write's replies, and whether the replicas asked for hold it.
     struct Written {
         Reply reply;
@@ -76,6 +77,7 @@ class Board {
     Keys keys_;
     std::uint64_t id_;
     std::unique_ptr<Counter> counter_;
+    std::unique_ptr<Names> names_;
 };
 
 // Checks a display name: UTF-8, 1 to 24 code points, no control characters, no space at either

@@ -89,9 +89,15 @@ int reports(const std::string& targetList, int playerCount, int connections) {
     const std::string path = "/v1/boards/puddle_panic_best_scores/scores";
     std::mutex lock;
     std::map<int, long long> statuses;
-    auto start = Clock::now();
+    std::atomic<long long> resent{0};
+    std::atomic<int> ready{0};
+    Clock::time_point start;
     onThreads(connections, [&](int t) {
         auto c = connect(targets[static_cast<size_t>(t) % targets.size()]);
+        // Every connection is open before the clock starts.
+        c.Get("/v1/health");
+        if (++ready == connections) start = Clock::now();
+        while (ready < connections) std::this_thread::yield();
         std::mt19937 rng(static_cast<unsigned>(t));
         std::map<int, long long> mine;
         for (int round = 0; round < 10; ++round) {
@@ -102,15 +108,18 @@ int reports(const std::string& targetList, int playerCount, int connections) {
                           {"score", std::uniform_int_distribution<int>(0, 999)(rng)},
                           {"playedAt", unixNow()}};
                 std::string text = body.dump();
-                std::string ts = std::to_string(unixNow());
-                httplib::Headers h{
-                    {"X-Player", p.id},
-                    {"X-Timestamp", ts},
-                    {"X-Signature",
-                     board::hmacSha256Hex(p.secret, "POST\n" + path + "\n" + ts + "\n" + text)}};
-                auto res = c.Post(path.c_str(), h, text, "application/json");
-                if (!res) {
-                    std::fprintf(stderr, "no answer: %s\n", httplib::to_string(res.error()).c_str());
+                // As the game does: a report that got no answer is sent again, same id.
+                httplib::Result res{nullptr, httplib::Error::Unknown};
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    std::string ts = std::to_string(unixNow());
+                    httplib::Headers h{
+                        {"X-Player", p.id},
+                        {"X-Timestamp", ts},
+                        {"X-Signature", board::hmacSha256Hex(
+                                            p.secret, "POST\n" + path + "\n" + ts + "\n" + text)}};
+                    res = c.Post(path.c_str(), h, text, "application/json");
+                    if (res) break;
+                    ++resent;
                 }
                 ++mine[res ? res->status : 0];
             }
@@ -124,7 +133,7 @@ int reports(const std::string& targetList, int playerCount, int connections) {
     std::printf("reports: %lld in %.2f s over %d connections to %zu processes: %.0f reports/s;",
                 total, seconds, connections, targets.size(), static_cast<double>(total) / seconds);
     for (auto [status, n] : statuses) std::printf(" %d: %lld", status, n);
-    std::printf("\n");
+    std::printf("; sent again after no answer: %lld\n", resent.load());
     return statuses.size() == 1 && statuses.count(200) ? 0 : 1;
 }
 
