@@ -43,16 +43,22 @@ local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local burst = tonumber(ARGV[4])
 local refill = tonumber(ARGV[5])
-local b = redis.call('HMGET', KEYS[4], 'tokens', 'at')
-local tokens = tonumber(b[1])
-local at = tonumber(b[2])
+local tokens, at
+local b = redis.call('GET', KEYS[4])
+if b then
+  local space = string.find(b, ' ', 1, true)
+  if space then
+    tokens = tonumber(string.sub(b, 1, space - 1))
+    at = tonumber(string.sub(b, space + 1))
+  end
+end
 if not tokens or not at then tokens = burst; at = now end
 tokens = math.min(burst, tokens + math.max(0, now - at) / refill)
 if tokens < 1 then
   return {'slow', string.format('%d', math.ceil((1 - tokens) * refill))}
 end
-redis.call('HSET', KEYS[4], 'tokens', string.format('%.6f', tokens - 1), 'at', string.format('%d', now))
-redis.call('PEXPIRE', KEYS[4], burst * refill)
+-- "tokens millis"; once full again the bucket is the same as none
+redis.call('SET', KEYS[4], string.format('%.6f %d', tokens - 1, now), 'PX', burst * refill)
 local old = redis.call('ZSCORE', KEYS[2], ARGV[1])
 local best = -1
 if old then best = math.floor(-tonumber(old) / 4294967296) end
@@ -124,25 +130,30 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 }  // namespace
 
 // Counts the players above a score on every shard for all the requests that want one at the
-// same moment: while one round of pipelined ZCOUNTs is out, the next requests gather, so a rank
-// costs each node a share of one round trip instead of one each. It also writes the answers'
-// ranks into their reports' kept answers, which nobody waits for.
+// same moment: while a round of pipelined ZCOUNTs is out, the next requests gather, so a rank
+// costs each node a share of one round trip instead of one each. A few counting threads take
+// turns, so one slow round does not hold the next back. It also writes the ranks into the
+// reports' kept answers before answering.
 class Board::Counter {
   public:
     Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
         RedisRouter::Options o;
         o.seeds = config.redis;
         o.cluster = config.cluster;
-        store_ = std::make_unique<RedisRouter>(o);
-        thread_ = std::thread([this] { loop(); });
+        for (int i = 0; i < 4; ++i) {
+            threads_.emplace_back([this, o] {
+                RedisRouter store(o);
+                loop(store);
+            });
+        }
     }
     ~Counter() {
         {
             std::lock_guard<std::mutex> hold(lock_);
             stopping_ = true;
         }
-        wake_.notify_one();
-        thread_.join();
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
     }
 
     // 1 + the players with a best strictly above `best`; then keeps "best rank" under the
@@ -168,7 +179,7 @@ class Board::Counter {
         std::promise<std::int64_t> rank;
     };
 
-    void loop() {
+    void loop(RedisRouter& store) {
         for (;;) {
             std::vector<Job> jobs;
             {
@@ -178,7 +189,7 @@ class Board::Counter {
                 jobs.swap(queue_);
             }
             try {
-                serve(jobs);
+                serve(jobs, store);
             } catch (...) {
                 for (auto& j : jobs) {
                     try {
@@ -190,7 +201,7 @@ class Board::Counter {
         }
     }
 
-    void serve(std::vector<Job>& jobs) {
+    void serve(std::vector<Job>& jobs, RedisRouter& store) {
         // One set of counts per distinct board and score.
         std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
         for (const auto& j : jobs) above[{j.board, j.best}] = 0;
@@ -202,7 +213,7 @@ class Board::Counter {
                     {Keys::slotOf(s), {"ZCOUNT", Keys::board(s, key.first), "-inf", bound}});
             }
         }
-        auto replies = store_->runAll(counts);
+        auto replies = store.runAll(counts);
         size_t i = 0;
         for (auto& [key, n] : above) {
             for (int s = 0; s < keys_.shards(); ++s, ++i) {
@@ -226,7 +237,7 @@ class Board::Counter {
         // Should one not be kept, a report sent again counts its rank afresh.
         if (!keep.empty()) {
             try {
-                store_->runAll(keep);
+                store.runAll(keep);
             } catch (const StoreUnavailable&) {
             }
         }
@@ -234,8 +245,7 @@ class Board::Counter {
     }
 
     const Keys& keys_;
-    std::unique_ptr<RedisRouter> store_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<Job> queue_;
