@@ -4,7 +4,7 @@
 # 1,000,000 players on the board. Everything it starts lives in a temporary folder and is
 # stopped at the end.
 # Usage: bench/board.sh [BUILD_DIR]   (default build)
-# PLAYERS (default 4000: 40,000 reports a run), CONNECTIONS (default 32), MIN_REPLICAS (default
+# PLAYERS (default 4000: 40,000 reports a run), CONNECTIONS (default 64), MIN_REPLICAS (default
 # 1: every report waits for its replica, as the cluster tests run), TOP_PLAYERS (1000000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ build=${1:-build}
 bench=$build/server/pp_board_bench
 service=$build/server/puddle-panic-board
 players=${PLAYERS:-4000}
-connections=${CONNECTIONS:-32}
+connections=${CONNECTIONS:-64}
 replicas=${MIN_REPLICAS:-1}
 work=$(mktemp -d)
 base=${BASEPORT:-27100}

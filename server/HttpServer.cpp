@@ -59,7 +59,8 @@ HttpServer::HttpServer(Board& board, int threads, LogSink log)
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_payload_max_length(4096);
     s.set_keep_alive_max_count(100000);
-    s.set_keep_alive_timeout(30);
+    // An idle keep-alive connection holds one of the threads: let it go after a few seconds.
+    s.set_keep_alive_timeout(5);
     // Answers are small: without this each waits on the client's delayed acknowledgement.
     s.set_tcp_nodelay(true);
 
