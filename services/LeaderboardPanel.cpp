@@ -170,7 +170,7 @@ void LeaderboardPanel::showBoardLine(BoardLine line) {
     };
     static const Words kLoading{"Loading the online board…",
                                 {"Chargement du classement en ligne…",
-                                 "オンラインランキングを読み込み中…", "正在加载在线排行榜…"}};
+                                 "オンラインランキングを読み込み中……", "正在加载在线排行榜……"}};
     static const Words kOnline{"Online board",
                                {"Classement en ligne", "オンラインランキング", "在线排行榜"}};
     static const Words kHere{"Scores on this computer",

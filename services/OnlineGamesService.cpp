@@ -118,8 +118,9 @@ struct OnlineGamesService::Worker {
             const bool send = sendDue();
             if (send) sendWanted = false;
             lock.unlock();
-            if (wanted) fetchBoard(*wanted);
+            // The reports first: the board the screen shows then has the player's last games.
             if (send) sendPending();
+            if (wanted) fetchBoard(*wanted);
             lock.lock();
         }
         ended = true;

@@ -136,6 +136,22 @@ std::optional<HttpUrl> parseHttpUrl(const std::string& text, std::string& error)
     return url;
 }
 
+namespace {
+std::string describe(httplib::Error e) {
+    switch (e) {
+        case httplib::Error::Connection: return "could not connect";
+        case httplib::Error::ConnectionTimeout: return "connecting timed out";
+        case httplib::Error::Read: return "no answer";
+        case httplib::Error::Write: return "could not send the request";
+        case httplib::Error::Canceled: return "stopped";
+        case httplib::Error::SSLConnection: return "the secure connection failed";
+        case httplib::Error::SSLLoadingCerts: return "the system's certificates could not be read";
+        case httplib::Error::SSLServerVerification: return "the server's certificate was refused";
+        default: return httplib::to_string(e);
+    }
+}
+}  // namespace
+
 HttpClient::HttpClient(HttpUrl url) : HttpClient(std::move(url), Timeouts{}) {}
 
 HttpClient::HttpClient(HttpUrl url, Timeouts timeouts)
@@ -160,7 +176,7 @@ HttpResponse HttpClient::finish(const void* r) {
     const auto& result = *static_cast<const httplib::Result*>(r);
     HttpResponse out;
     if (!result) {
-        out.error = httplib::to_string(result.error());
+        out.error = describe(result.error());
         return out;
     }
     out.status = result->status;
