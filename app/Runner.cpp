@@ -104,7 +104,8 @@ int runGame(const Options& o) {
     registerScenes();
     // With an online board the scores go there too; without one they stay on this computer.
     std::unique_ptr<OnlineGamesService> onlineBoard;
-    if (std::optional<engine::HttpUrl> url = online::chooseBoard(o.leaderboardUrl, engine::dataDir())) {
+    if (std::optional<engine::HttpUrl> url =
+            online::chooseBoard(o.leaderboardUrl, engine::dataDir())) {
         onlineBoard = std::make_unique<OnlineGamesService>(*url);
         PlayGamesServices::useClient(onlineBoard.get());
     }

@@ -173,17 +173,17 @@ void LeaderboardPanel::showBoardLine(BoardLine line) {
                                  "オンラインランキングを読み込み中……", "正在加载在线排行榜……"}};
     static const Words kOnline{"Online board",
                                {"Classement en ligne", "オンラインランキング", "在线排行榜"}};
-    static const Words kHere{"Scores on this computer",
-                             {"Scores sur cet ordinateur", "このコンピューターのスコア",
-                              "本机上的分数"}};
+    static const Words kHere{
+        "Scores on this computer",
+        {"Scores sur cet ordinateur", "このコンピューターのスコア", "本机上的分数"}};
     const Words* words = line == BoardLine::Loading        ? &kLoading
                          : line == BoardLine::Online       ? &kOnline
                          : line == BoardLine::ThisComputer ? &kHere
                                                            : nullptr;
     if (!words) return;
     boardLine_ = &kit::child(gameObject(), "Board Line", {0, kBoardLineY});
-    engine::Text& t = kit::text(*boardLine_, words->english, 32, {840, 48},
-                                TextStyle(palette::inkSoft));
+    engine::Text& t =
+        kit::text(*boardLine_, words->english, 32, {840, 48}, TextStyle(palette::inkSoft));
     kit::localized(t, record(), words->others);
 }
 
@@ -205,8 +205,8 @@ void LeaderboardPanel::showOwnPlace(const std::optional<OwnPlace>& place) {
     if (!place) return;
     const std::string& lang = record().language;
     ownPlace_ = &kit::child(gameObject(), "Own Place", {0, kOwnPlaceY});
-    engine::Text& t = kit::text(*ownPlace_, ownPlaceText(*place, lang), 40, {840, 56},
-                                kit::style::inkOnCream);
+    engine::Text& t =
+        kit::text(*ownPlace_, ownPlaceText(*place, lang), 40, {840, 56}, kit::style::inkOnCream);
     t.face = dateFace(lang);
 }
 

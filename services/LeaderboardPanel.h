@@ -23,7 +23,7 @@ class Scene;
 class LeaderboardPanel : public engine::Component {
   public:
     static constexpr int kRows = 10;
-    static constexpr int kMostRows = 20;  // an online board's top; more than kRows go narrower
+    static constexpr int kMostRows = 20;       // an online board's top; more than kRows go narrower
     static constexpr int kSortingOrder = 900;  // over the game's screens, under an advertisement
 
     // Opens the panel in `scene`, or refills the one already open there.

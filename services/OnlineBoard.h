@@ -40,8 +40,7 @@ class OnlineBoard {
     BoardAnswer signIn(const std::string& name, BoardPlayer& out);
     // `now` is the request's time stamp (seconds since 1970).
     BoardAnswer report(const BoardPlayer& player, const std::string& board,
-                       const std::string& reportId, int64_t score, int64_t playedAt,
-                       int64_t now);
+                       const std::string& reportId, int64_t score, int64_t playedAt, int64_t now);
     BoardAnswer top(const std::string& board, int count, std::vector<LeaderboardEntry>& out);
     // Done with nothing in `out` when the player has no score there.
     BoardAnswer place(const std::string& board, const std::string& playerId,

@@ -107,10 +107,8 @@ struct OnlineGamesService::Worker {
         for (;;) {
             const auto sendDue = [&] { return sendWanted && Clock::now() >= notBefore; };
             while (!stopping && !fetch && !sendDue()) {
-                if (sendWanted)
-                    changed.wait_until(lock, notBefore);
-                else
-                    changed.wait(lock);
+                if (sendWanted) changed.wait_until(lock, notBefore);
+                else changed.wait(lock);
             }
             if (stopping) break;
             std::shared_ptr<Fetch> wanted = std::move(fetch);
@@ -145,10 +143,8 @@ struct OnlineGamesService::Worker {
                 "); scores are kept and sent when it is back");
         }
         int delayMs = retryMs;
-        if (a.retryAfterSeconds >= 0)
-            delayMs = std::clamp(a.retryAfterSeconds, 1, 3600) * 1000;
-        else
-            retryMs = std::min(retryMs * 2, tuning.lastRetryMs);
+        if (a.retryAfterSeconds >= 0) delayMs = std::clamp(a.retryAfterSeconds, 1, 3600) * 1000;
+        else retryMs = std::min(retryMs * 2, tuning.lastRetryMs);
         std::lock_guard lock(mutex);
         sendWanted = true;
         notBefore = Clock::now() + std::chrono::milliseconds(delayMs);
@@ -161,8 +157,8 @@ struct OnlineGamesService::Worker {
         const BoardAnswer a = board.signIn(name, fresh);
         if (a.kind != BoardAnswer::Kind::Done) {
             if (a.kind == BoardAnswer::Kind::Refused)
-                log("Online board refused a sign-in (" + std::to_string(a.status) + " " +
-                    a.reason + "); trying again later");
+                log("Online board refused a sign-in (" + std::to_string(a.status) + " " + a.reason +
+                    "); trying again later");
             later(a);
             return false;
         }
@@ -186,8 +182,9 @@ struct OnlineGamesService::Worker {
                     [](LocalGamesService& l, auto answer) { l.oldestReport(std::move(answer)); });
             if (!next || !*next) return;  // quitting, or nothing left to send
             const LocalGamesService::Report& r = **next;
-            const BoardAnswer a = board.report(*player, r.leaderboard, r.reportId, r.score,
-                                               r.playedAt, static_cast<int64_t>(std::time(nullptr)));
+            const BoardAnswer a =
+                board.report(*player, r.leaderboard, r.reportId, r.score, r.playedAt,
+                             static_cast<int64_t>(std::time(nullptr)));
             if (stopped()) return;  // the report stays pending; its id keeps a resend single
             switch (a.kind) {
                 case BoardAnswer::Kind::Done: reachable(); break;
@@ -203,10 +200,10 @@ struct OnlineGamesService::Worker {
                     continue;
                 case BoardAnswer::Kind::Later: return later(a);
             }
-            const std::optional<bool> gone = askLocal<bool>([id = r.reportId](
-                                                                LocalGamesService& l, auto answer) {
-                l.forgetReport(id, std::move(answer));
-            });
+            const std::optional<bool> gone =
+                askLocal<bool>([id = r.reportId](LocalGamesService& l, auto answer) {
+                    l.forgetReport(id, std::move(answer));
+                });
             // A report the store could not let go of would be sent again at once: wait instead
             // (the board counts it once whenever it comes).
             if (gone && !*gone) {
@@ -265,10 +262,8 @@ OnlineGamesService::~OnlineGamesService() {
     const bool ended = w.changed.wait_for(lock, std::chrono::milliseconds(tuning_.quitGraceMs),
                                           [&] { return w.ended; });
     lock.unlock();
-    if (ended)
-        thread_.join();
-    else
-        thread_.detach();
+    if (ended) thread_.join();
+    else thread_.detach();
 }
 
 void OnlineGamesService::start() {
@@ -285,8 +280,7 @@ void OnlineGamesService::initialise(const GamesServiceConfig& config) {
 
 void OnlineGamesService::signIn(Done done) { local_.signIn(std::move(done)); }
 
-void OnlineGamesService::reportScore(const std::string& leaderboardId, int64_t score,
-                                     Done done) {
+void OnlineGamesService::reportScore(const std::string& leaderboardId, int64_t score, Done done) {
     start();
     std::string reportId = engine::randomHex(16);
     if (reportId.empty()) {

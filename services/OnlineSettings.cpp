@@ -12,8 +12,9 @@ constexpr const char* kLocal = "; the scores stay on this computer";
 std::optional<engine::HttpUrl> refusedUnlessValid(const std::string& text, const char* from) {
     std::string why;
     std::optional<engine::HttpUrl> url = engine::parseHttpUrl(text, why);
-    if (!url) engine::logLine(std::string("Online board: refusing the address '") + text +
-                              "' from " + from + ": " + why + kLocal);
+    if (!url)
+        engine::logLine(std::string("Online board: refusing the address '") + text + "' from " +
+                        from + ": " + why + kLocal);
     return url;
 }
 }  // namespace
@@ -35,11 +36,9 @@ std::optional<engine::HttpUrl> chooseBoard(const std::optional<std::string>& com
             value = &*it;
         }
         if (!value || !value->is_string()) {
-            const std::string why =
-                !p.error.empty() ? p.error
-                : !p.value.is_object()
-                    ? "not a JSON object"
-                    : "\"leaderboardUrl\" is not a text";
+            const std::string why = !p.error.empty()       ? p.error
+                                    : !p.value.is_object() ? "not a JSON object"
+                                                           : "\"leaderboardUrl\" is not a text";
             engine::logLine(std::string("Online board: ") + kSettingsFile +
                             " in the data folder cannot be read (" + why + ")" + kLocal);
             return std::nullopt;

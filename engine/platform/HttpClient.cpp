@@ -104,8 +104,8 @@ std::optional<HttpUrl> parseHttpUrl(const std::string& text, std::string& error)
         }
         hasPort = !after.empty();
         if (hasPort) portText = after.substr(1);
-        if (url.host.empty() || url.host.find_first_not_of("0123456789abcdef:.") !=
-                                    std::string::npos) {
+        if (url.host.empty() ||
+            url.host.find_first_not_of("0123456789abcdef:.") != std::string::npos) {
             error = "the IPv6 address is not one";
             return std::nullopt;
         }

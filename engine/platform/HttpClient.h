@@ -35,9 +35,9 @@ std::optional<HttpUrl> parseHttpUrl(const std::string& text, std::string& error)
 bool isLoopbackHost(const std::string& host);
 
 struct HttpResponse {
-    int status = 0;     // 0: no answer came (the reason is in `error`)
-    std::string body;   // the answer's body
-    std::string error;  // what went wrong on the way, for a log line
+    int status = 0;              // 0: no answer came (the reason is in `error`)
+    std::string body;            // the answer's body
+    std::string error;           // what went wrong on the way, for a log line
     int retryAfterSeconds = -1;  // the Retry-After header in seconds, -1 when absent
 };
 

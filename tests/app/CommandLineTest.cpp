@@ -23,7 +23,7 @@ TEST(Options, ReadsEveryOption) {
         parse({"--headless", "--scene",      "PP_Panic", "--seed",  "7",        "--frames",
                "300",        "--data-dir",   "/tmp/x",   "--games", "12",       "--screenshot",
                "10:a.png",   "--screenshot", "20:b.png", "--dump",  "5:d.json", "--autoplay-skill",
-               "0.3",        "--size",       "1080x1920", "--leaderboard-url", "https://b.example"},
+               "0.3",        "--size",       "1080x1920"},
               o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -37,8 +37,16 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_FLOAT_EQ(o.autoplaySkill, 0.3f);
     EXPECT_EQ(o.width, 1080);
-    EXPECT_EQ(o.leaderboardUrl, "https://b.example");
-    EXPECT_FALSE(Options{}.leaderboardUrl);  // absent: the data folder's setting decides
+}
+
+TEST(Options, TheOnlineBoardsAddressIsTakenAsWrittenOrLeftToTheDataFolder) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--leaderboard-url", "https://b.example/pp"}, o, error)) << error;
+    EXPECT_EQ(o.leaderboardUrl, "https://b.example/pp");  // checked where it is used
+    EXPECT_FALSE(Options{}.leaderboardUrl);
+    EXPECT_FALSE(parse({"--leaderboard-url"}, o, error));
+    EXPECT_EQ(error, "option --leaderboard-url needs a value (see --help)");
 }
 
 TEST(Options, BadValuesGiveOneClearLine) {
@@ -46,7 +54,7 @@ TEST(Options, BadValuesGiveOneClearLine) {
         {"--frames", "x"}, {"--frames", "0"},  {"--seed", "-1"},         {"--screenshot", "a"},
         {"--dump", "12"},  {"--dump", "-3:x"}, {"--size", "10x10"},      {"--autoplay-skill", "2"},
         {"--scene"},       {"--what"},         {"--seed", "--headless"}, {"--games", "0"},
-        {"--games", "x"},  {"--leaderboard-url"},
+        {"--games", "x"},
     };
     for (const auto& args : bad) {
         Options o;

@@ -108,11 +108,10 @@ TEST_P(LeaderboardInLanguage, SaysWhichBoardItIsAndThePlayersPlaceAndFits) {
         fit::expectFits(fit::localizedLabels(scene, GetParam()));
     }
     panel.showOwnPlace(OwnPlace{1234567, 999});
-    const char* own = *language::Variants<const char*>{"You: #1234567 · 999",
-                                                        "Vous : n° 1234567 · 999",
-                                                        "あなた：1234567位 · 999",
-                                                        "你：第1234567名 · 999"}
-                           .pick(GetParam());
+    const char* own =
+        *language::Variants<const char*>{"You: #1234567 · 999", "Vous : n° 1234567 · 999",
+                                         "あなた：1234567位 · 999", "你：第1234567名 · 999"}
+             .pick(GetParam());
     EXPECT_EQ(textOf("Own Place"), own);
     auto* t = scene.findAny("Own Place")->getComponent<engine::Text>();
     fit::expectFits({{"Own Place", t->text, t->face, t->fontSize, t}});

@@ -1,8 +1,6 @@
 // The online games service against a real board on loopback (the stand-in in StandInBoard.h):
 // reports that outlive a down board, a quit and a lost answer, refusals, the player file, and
 // the leaderboard screen the menu opens.
-#include "services/OnlineGamesService.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "services/BoardPlayerFile.h"
 #include "services/LeaderboardId.h"
+#include "services/OnlineGamesService.h"
 #include "services/OnlineSettings.h"
 #include "tests/services/StandInBoard.h"
 
@@ -107,7 +106,7 @@ TEST_F(OnlineService, AReportPendingAtQuitIsSentByTheNextRunAndQuittingDoesNotWa
     auto first = startGame();
     first->reportScore(services::kLeaderboardId, 77, [](bool) {});
     ASSERT_TRUE(eventually([&] { return board.started() >= 1; }));  // the sign-in is under way
-    first.reset();                                                    // the game quits
+    first.reset();                                                  // the game quits
     EXPECT_EQ(board.answered(), 0);  // it left while the board was still thinking
 
     board.thinkFor(0);
@@ -136,10 +135,11 @@ struct AnswerCase {
     int status;
     const char* error;
     int retryAfter;
-    bool arrives;    // the report ends up on the board
-    int signIns;     // how many sign-ins the board saw
+    bool arrives;      // the report ends up on the board
+    int signIns;       // how many sign-ins the board saw
     const char* line;  // the one log line the answer leads to
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardAnswers : public OnlineService, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -224,6 +224,7 @@ struct SettingCase {
     bool online;
     const char* line;  // how the one line logged starts; "" for none
 };
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardSetting : public ::testing::TestWithParam<SettingCase> {};
 
@@ -234,7 +235,8 @@ TEST_P(BoardSetting, PicksTheBoardOrStaysOnThisComputerWithOneLine) {
     if (c.file) {
         ASSERT_TRUE(engine::writeFileAtomic(engine::dataDir() + "/online.json", c.file));
     }
-    const std::optional<engine::HttpUrl> url = online::chooseBoard(c.commandLine, engine::dataDir());
+    const std::optional<engine::HttpUrl> url =
+        online::chooseBoard(c.commandLine, engine::dataDir());
     EXPECT_EQ(url.has_value(), c.online);
     if (*c.line) {
         ASSERT_EQ(lines.size(), 1u);
@@ -266,14 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Online board: refusing the address 'ftp://board.example.com' from "
                     "online.json: it must start with https:// (or http:// on this machine); the "
                     "scores stay on this computer"},
-        SettingCase{"ADamagedFileIsOneLine", std::nullopt, R"({"leaderboardUrl": "https://)",
-                    false, "Online board: online.json in the data folder cannot be read ("},
-        SettingCase{"AnAddressThatIsNotATextIsOneLine", std::nullopt,
-                    R"({"leaderboardUrl": 7})", false,
+        SettingCase{"ADamagedFileIsOneLine", std::nullopt, R"({"leaderboardUrl": "https://)", false,
+                    "Online board: online.json in the data folder cannot be read ("},
+        SettingCase{"AnAddressThatIsNotATextIsOneLine", std::nullopt, R"({"leaderboardUrl": 7})",
+                    false,
                     "Online board: online.json in the data folder cannot be read "
                     "(\"leaderboardUrl\" is not a text); the scores stay on this computer"},
-        SettingCase{"AnEmptyAddressIsNone", std::nullopt, R"({"leaderboardUrl": ""})", false,
-                    ""}),
+        SettingCase{"AnEmptyAddressIsNone", std::nullopt, R"({"leaderboardUrl": ""})", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -200,8 +200,8 @@ class StandInBoard {
         if (player == players_.end()) return answer(res, 401, {{"error", "unknown player"}});
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         if (stamp.empty() || std::llabs(std::stoll(stamp) - now) > 300 ||
-            signature != OnlineBoard::signature(player->second.secret, req.path,
-                                                std::stoll(stamp), req.body))
+            signature != OnlineBoard::signature(player->second.secret, req.path, std::stoll(stamp),
+                                                req.body))
             return answer(res, 401, {{"error", "bad signature"}});
         const int64_t score = p.value["score"].get<int64_t>();
         if (score < 0 || score > 999) return answer(res, 422, {{"error", "score out of range"}});

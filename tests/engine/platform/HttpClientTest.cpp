@@ -1,7 +1,5 @@
 // The worker threads' HTTP client: which addresses it takes, its request signatures, and that a
 // request under way can be broken off from another thread (how quitting leaves the network).
-#include "engine/platform/HttpClient.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,6 +7,8 @@
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include "engine/platform/HttpClient.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ struct UrlCase {
     int port;
     const char* prefix;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpUrls : public ::testing::TestWithParam<UrlCase> {};
 
@@ -42,8 +43,7 @@ TEST_P(HttpUrls, TakesHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, HttpUrls,
     ::testing::Values(
-        UrlCase{"HttpsHost", "https://board.example.com", true, true, "board.example.com", 443,
-                ""},
+        UrlCase{"HttpsHost", "https://board.example.com", true, true, "board.example.com", 443, ""},
         UrlCase{"HttpsPortAndPrefix", "HTTPS://Board.Example.com:8443/pp/", true, true,
                 "board.example.com", 8443, "/pp"},
         UrlCase{"LoopbackV4", "http://127.0.0.1:8080", true, false, "127.0.0.1", 8080, ""},
@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"PlainHttpToALanAddress", "http://192.168.1.4:8080", false},
         UrlCase{"LoopbackLookalike", "http://127.0.0.1.example.com", false},
         UrlCase{"OtherScheme", "ftp://board.example.com", false},
-        UrlCase{"NoScheme", "board.example.com", false},
-        UrlCase{"NoHost", "https://", false},
+        UrlCase{"NoScheme", "board.example.com", false}, UrlCase{"NoHost", "https://", false},
         UrlCase{"UserInfo", "https://me:pw@board.example.com", false},
         UrlCase{"PortZero", "https://board.example.com:0", false},
         UrlCase{"PortTooBig", "https://board.example.com:65536", false},
