@@ -17,9 +17,12 @@
 
 namespace {
 constexpr float kRowTop = 290, kRowStep = 76;
-// Twenty rows fit where ten go, at half the height.
-constexpr float kCompactTop = 300, kCompactStep = 37, kCompactScale = 0.55f;
-constexpr float kBoardLineY = 398, kOwnPlaceY = -448;
+// The column heads sit low enough under the title to leave the board's line room between.
+constexpr float kHeadsY = 340, kBoardLineY = 384;
+// Twenty rows fit where ten go, at under half the height, and leave room for the player's own
+// place above the Back Button.
+constexpr float kCompactTop = 298, kCompactStep = 35, kCompactScale = 0.66f;
+constexpr float kOwnPlaceY = -418;
 using kit::TextStyle;
 constexpr size_t kNameChars = 14;
 
@@ -105,7 +108,7 @@ void LeaderboardPanel::build() {
                   kit::style::inkOnCream.shadowed(palette::creamShade));
     kit::localized(title, inventory, {"Classement", "ランキング", "排行榜"});
 
-    engine::GameObject& heads = kit::child(root, "Columns", {0, kRowTop + kRowStep - 6});
+    engine::GameObject& heads = kit::child(root, "Columns", {0, kHeadsY});
     auto head = [&](const char* name, const std::string& english, const Column& c,
                     const kit::Translations& words) {
         engine::Text& t = kit::text(kit::child(heads, name, {c.x, 0}), english, 34, {c.width, 60},
@@ -124,7 +127,7 @@ void LeaderboardPanel::build() {
     close_->onClick.push_back([this] { close(); });
 }
 
-void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
+void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries, int slots) {
     if (!close_) build();
     if (rows_) scene().remove(*rows_);
     rows_ = &kit::child(gameObject(), "Rows");
@@ -137,8 +140,8 @@ void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
         return;
     }
     const std::string& lang = inventory.language;
-    const size_t shown = std::min(entries.size(), static_cast<size_t>(kMostRows));
-    const bool compact = shown > static_cast<size_t>(kRows);
+    const bool compact = slots > kRows;
+    const size_t shown = std::min(entries.size(), static_cast<size_t>(compact ? kMostRows : kRows));
     const float top = compact ? kCompactTop : kRowTop, step = compact ? kCompactStep : kRowStep;
     const float scale = compact ? kCompactScale : 1.f;
     for (size_t i = 0; i < shown; ++i) {
@@ -183,7 +186,7 @@ void LeaderboardPanel::showBoardLine(BoardLine line) {
     if (!words) return;
     boardLine_ = &kit::child(gameObject(), "Board Line", {0, kBoardLineY});
     engine::Text& t =
-        kit::text(*boardLine_, words->english, 32, {840, 48}, TextStyle(palette::inkSoft));
+        kit::text(*boardLine_, words->english, 30, {840, 44}, TextStyle(palette::inkSoft));
     kit::localized(t, record(), words->others);
 }
 
@@ -206,7 +209,7 @@ void LeaderboardPanel::showOwnPlace(const std::optional<OwnPlace>& place) {
     const std::string& lang = record().language;
     ownPlace_ = &kit::child(gameObject(), "Own Place", {0, kOwnPlaceY});
     engine::Text& t =
-        kit::text(*ownPlace_, ownPlaceText(*place, lang), 40, {840, 56}, kit::style::inkOnCream);
+        kit::text(*ownPlace_, ownPlaceText(*place, lang), 36, {840, 50}, kit::style::inkOnCream);
     t.face = dateFace(lang);
 }
 

@@ -30,7 +30,8 @@ class LeaderboardPanel : public engine::Component {
     static LeaderboardPanel& open(engine::Scene& scene,
                                   const std::vector<LeaderboardEntry>& entries);
 
-    void fill(const std::vector<LeaderboardEntry>& entries);
+    // Shows the first `slots` entries: kRows, or kMostRows in rows of half the height.
+    void fill(const std::vector<LeaderboardEntry>& entries, int slots = kRows);
 
     // The line under the title saying which board the rows are from.
     enum class BoardLine { None, Loading, Online, ThisComputer };

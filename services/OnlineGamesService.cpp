@@ -317,7 +317,7 @@ void OnlineGamesService::showLeaderboard() {
         std::lock_guard lock(fetch->mutex);
         if (!fetch->done) return false;
         if (fetch->online) {
-            p.fill(fetch->rows);
+            p.fill(fetch->rows, LeaderboardPanel::kMostRows);
             p.showOwnPlace(fetch->own);
             p.showBoardLine(LeaderboardPanel::BoardLine::Online);
         } else {

@@ -118,7 +118,7 @@ TEST_P(LeaderboardInLanguage, SaysWhichBoardItIsAndThePlayersPlaceAndFits) {
     // Twenty rows of the widest kind fit their narrower columns too.
     std::vector<LeaderboardEntry> twenty(
         20, LeaderboardEntry{20, "a_rather_long_name", 999, kSeventhOfMarch});
-    panel.fill(twenty);
+    panel.fill(twenty, LeaderboardPanel::kMostRows);
     std::vector<fit::Shown> cells;
     for (const char* cell : {"Rank", "Name", "Score", "Date"}) {
         auto* c = scene.findAny("Row 20")->findChild(cell)->getComponent<engine::Text>();
