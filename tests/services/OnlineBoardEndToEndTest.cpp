@@ -1,0 +1,192 @@
+// Two players on two data folders share the real board: a Redis server and puddle-panic-board on
+// loopback, and the built game playing autoplay games and opening the leaderboard screen as
+// processes of their own. Each sees the other's score.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Json.h"
+#include "tests/support/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+        return 0;
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Until something takes connections on `port`, for up to 20 s.
+bool listening(int port) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (up) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// The board's program: PP_BOARD_BINARY, else where the build puts it beside the game.
+std::string boardBinary() {
+    if (const char* env = std::getenv("PP_BOARD_BINARY"); env && *env) return env;
+    return (fs::path(PP_BINARY).parent_path() / "server" / "puddle-panic-board").string();
+}
+
+// A helper program run for the test, ended with it.
+struct Helper {
+    pid_t pid = -1;
+    Helper(std::vector<std::string> args, const std::string& errFile) {
+        pid = fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (!freopen(errFile.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
+                _exit(126);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Helper() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+};
+
+// The dump's rows of the leaderboard screen as "name score", its board line and own place.
+struct Screen {
+    std::set<std::string> rows;
+    std::string line, own;
+};
+
+Screen screenIn(const std::string& dumpPath) {
+    Screen s;
+    const std::optional<std::string> text = engine::readFile(dumpPath);
+    if (!text) return s;
+    const engine::Json doc = engine::Json::parse(*text);
+    std::map<std::string, std::string> names, scores;
+    for (const engine::Json& o : doc["objects"]) {
+        const std::string path = o["path"];
+        if (!o.contains("text")) continue;
+        const std::string t = o["text"];
+        const std::string rows = "Leaderboard Panel/Rows/";
+        if (path == "Leaderboard Panel/Board Line") s.line = t;
+        if (path == "Leaderboard Panel/Own Place") s.own = t;
+        if (path.rfind(rows, 0) != 0) continue;
+        const std::string rest = path.substr(rows.size());
+        const std::string row = rest.substr(0, rest.find('/'));
+        if (rest.size() > 5 && rest.substr(rest.size() - 5) == "/Name") names[row] = t;
+        if (rest.size() > 6 && rest.substr(rest.size() - 6) == "/Score") scores[row] = t;
+    }
+    for (const auto& [row, name] : names) s.rows.insert(name + " " + scores[row]);
+    return s;
+}
+
+TEST(OnlineBoardEndToEnd, TwoPlayersOnTwoDataFoldersSeeEachOthersScores) {
+    const std::string board = boardBinary();
+    if (::access(board.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "puddle-panic-board is not built at " << board
+                     << " (set PP_BOARD_BINARY to its path to run this test)";
+    if (::access("/usr/bin/redis-server", X_OK) != 0)
+        GTEST_SKIP() << "redis-server is not installed";
+
+    const std::string root = engine::dataDir();
+    const int redisPort = freePort();
+    int boardPort = freePort();
+    while (boardPort == redisPort) boardPort = freePort();
+    fs::create_directories(root + "/redis");
+    Helper redis({"/usr/bin/redis-server", "--port", std::to_string(redisPort), "--bind",
+                  "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", root + "/redis"},
+                 root + "/redis.log");
+    std::string key = engine::randomHex(32);
+    ASSERT_TRUE(engine::writeFileAtomic(root + "/board.key", key));
+    ::chmod((root + "/board.key").c_str(), 0600);
+    ASSERT_TRUE(listening(redisPort)) << "redis-server did not come up";
+    Helper service({board, "--listen", "127.0.0.1:" + std::to_string(boardPort), "--redis",
+                    "127.0.0.1:" + std::to_string(redisPort), "--key-file", root + "/board.key"},
+                   root + "/board.log");
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(boardPort);
+    std::string error;
+    engine::HttpClient health(*engine::parseHttpUrl(url, error));
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (health.get("/v1/health").status != 200 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(health.get("/v1/health").status, 200) << "the board did not come up";
+
+    ASSERT_TRUE(engine::writeFileAtomic(root + "/tap.txt", "300 tap-object Leaderboard Button\n"));
+    const auto run = [&](const std::string& folder, std::vector<std::string> args) {
+        fs::create_directories(root + "/" + folder);
+        args.insert(args.end(),
+                    {"--headless", "--data-dir", root + "/" + folder, "--leaderboard-url", url});
+        const int status =
+            game_process::waitFor(game_process::start(args, root + "/" + folder + ".log"), 120s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder;
+    };
+    // Headless frames take microseconds: the screen gets many, so the board's answer (a few
+    // milliseconds away) is in before the last one.
+    const auto look = [&](const std::string& folder, const std::string& dump) {
+        run(folder, {"--scene", "PP_MainMenu", "--frames", "150001", "--input", root + "/tap.txt",
+                     "--dump", "150000:" + root + "/" + dump});
+        return screenIn(root + "/" + dump);
+    };
+
+    run("duck-a", {"--autoplay", "--games", "1", "--seed", "11"});
+    run("duck-b", {"--autoplay", "--games", "1", "--seed", "12"});
+    // Each look first sends what its player's last run left pending.
+    look("duck-a", "a1.json");
+    const Screen b = look("duck-b", "b.json");
+    const Screen a = look("duck-a", "a2.json");
+
+    engine::HttpClient query(*engine::parseHttpUrl(url, error));
+    const engine::Json top =
+        engine::Json::parse(query.get("/v1/boards/puddle_panic_best_scores/top?n=20").body);
+    std::set<std::string> shared;
+    for (const engine::Json& e : top["entries"])
+        shared.insert(e["name"].get<std::string>() + " " + std::to_string(e["score"].get<int>()));
+    ASSERT_EQ(shared.size(), 2u) << top.dump();
+    for (const Screen* s : {&a, &b}) {
+        EXPECT_EQ(s->line, "Online board");
+        EXPECT_EQ(s->rows, shared);  // both players, each with their best
+        EXPECT_EQ(s->own.rfind("You: #", 0), 0u) << s->own;
+    }
+}
+
+}  // namespace
