@@ -48,6 +48,9 @@ struct OnlineGamesService::Worker {
     engine::LogSink& sink;
     LocalGamesService& local;  // only while !stopping, and only through askLocal
     std::string playerPath;
+    // False in a second copy of the game on the same data folder: the copy that holds the folder
+    // keeps the player file.
+    bool mayKeepPlayer = true;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -62,6 +65,7 @@ struct OnlineGamesService::Worker {
     std::optional<BoardPlayer> player;
     int retryMs;
     bool down = false;
+    bool signInRefusalLogged = false;
 
     bool stopped() {
         std::lock_guard lock(mutex);
@@ -165,7 +169,10 @@ struct OnlineGamesService::Worker {
         reachable();
         if (stopped()) return false;
         std::string error;
-        if (!online::savePlayer(playerPath, fresh, error))
+        if (!mayKeepPlayer)
+            log("Online board: another copy of the game holds the data folder; this run plays on "
+                "as a player of its own");
+        else if (!online::savePlayer(playerPath, fresh, error))
             log("Online board: could not keep the player in " + std::string(online::kPlayerFile) +
                 " (" + error + "); this run plays on as them");
         log("Online board: signed in as " + name);
@@ -270,6 +277,7 @@ void OnlineGamesService::start() {
     if (worker_) return;
     worker_ = std::make_shared<Worker>(url_, tuning_, local_);
     worker_->playerPath = engine::dataDir() + "/" + online::kPlayerFile;
+    worker_->mayKeepPlayer = engine::dataDirWritable();
     thread_ = std::thread([w = worker_] { w->run(); });
 }
 
