@@ -83,21 +83,32 @@ class OnlineService : public ::testing::Test {
 };
 
 TEST_F(OnlineService, AReportMadeWhileTheBoardIsDownArrivesOnceItIsUp) {
+    // Down from the start: not even a sign-in gets through.
     auto game = startGame();
     game->reportScore(services::kLeaderboardId, 120, [](bool) {});
     ASSERT_TRUE(eventually([&] { return log.count("Online board unreachable") == 1; }));
     EXPECT_EQ(pending(*game), 1u);  // kept in the store while the board is away
-
     board.up();
     ASSERT_TRUE(eventually([&] { return pending(*game) == 0; }));
+
+    // Down again once signed in: the report itself finds nobody there.
+    board.down();
+    game->reportScore(services::kLeaderboardId, 121, [](bool) {});
+    ASSERT_TRUE(eventually([&] { return log.count("Online board unreachable") == 2; }));
+    std::this_thread::sleep_for(300ms);  // a few retries
+    EXPECT_EQ(pending(*game), 1u);
+    board.up();
+    ASSERT_TRUE(eventually([&] { return pending(*game) == 0; }));
+
     const auto counted = board.reportsCounted();
-    ASSERT_EQ(counted.size(), 1u);
+    ASSERT_EQ(counted.size(), 2u);
     EXPECT_EQ(counted[0].score, 120);
-    EXPECT_EQ(board.reportRequests().size(), 1u);  // sent once, not once per retry
-    EXPECT_EQ(log.count("Online board unreachable"), 1);
-    EXPECT_EQ(log.count("Online board back"), 1);
-    // The local board has it too.
-    EXPECT_EQ(game->local().topScores(services::kLeaderboardId).at(0).score, 120);
+    EXPECT_EQ(counted[1].score, 121);
+    EXPECT_EQ(board.reportRequests().size(), 2u);         // each sent once, not once per retry
+    EXPECT_EQ(log.count("Online board unreachable"), 2);  // one line per outage
+    EXPECT_EQ(log.count("Online board back"), 2);
+    // The local board has them too.
+    EXPECT_EQ(game->local().topScores(services::kLeaderboardId).at(0).score, 121);
 }
 
 TEST_F(OnlineService, AReportPendingAtQuitIsSentByTheNextRunAndQuittingDoesNotWaitForIt) {

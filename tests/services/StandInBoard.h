@@ -62,6 +62,8 @@ class StandInBoard {
     void up() {
         if (server_) return;
         server_ = std::make_unique<httplib::Server>();
+        // Going down waits for the connections kept open: not for long.
+        server_->set_keep_alive_timeout(1);
         route(*server_);
         if (!server_->bind_to_port("127.0.0.1", port_)) throw std::runtime_error("port taken");
         thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
