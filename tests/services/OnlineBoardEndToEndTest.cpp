@@ -1,6 +1,7 @@
-// Two players on two data folders share the real board: a Redis server and puddle-panic-board on
-// loopback, and the built game playing autoplay games and opening the leaderboard screen as
-// processes of their own. Each sees the other's score.
+// Two players on two data folders share the real board: puddle-panic-board on loopback over one
+// Redis node, and over a 3-master Redis Cluster with a replica each, and the built game playing
+// autoplay games and opening the leaderboard screen as processes of their own. Each sees the
+// other's score. Each test is skipped with one line when what it needs is not built.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -119,38 +121,107 @@ Screen screenIn(const std::string& dumpPath) {
     return s;
 }
 
-TEST(OnlineBoardEndToEnd, TwoPlayersOnTwoDataFoldersSeeEachOthersScores) {
-    const std::string board = boardBinary();
-    if (::access(board.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "puddle-panic-board is not built at " << board
-                     << " (set PP_BOARD_BINARY to its path to run this test)";
-    if (::access("/usr/bin/redis-server", X_OK) != 0)
-        GTEST_SKIP() << "redis-server is not installed";
+// The cluster script of the board's tools: PP_CLUSTER_SCRIPT, else the source tree's.
+std::string clusterScript() {
+    if (const char* env = std::getenv("PP_CLUSTER_SCRIPT"); env && *env) return env;
+    return std::string(PP_SOURCE_DIR) + "/tools/redis/cluster.sh";
+}
 
-    const std::string root = engine::dataDir();
+bool portFree(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Six ports in a row, and the cluster bus's six 10000 above them, all free.
+int freeClusterBase() {
+    for (int tries = 0; tries < 200; ++tries) {
+        const int base = 20000 + static_cast<int>(engine::randomBelow(3000)) * 10;
+        bool all = true;
+        for (int i = 0; i < 6 && all; ++i) all = portFree(base + i) && portFree(base + 10000 + i);
+        if (all) return base;
+    }
+    return 0;
+}
+
+class OnlineBoardEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        board = boardBinary();
+        if (::access(board.c_str(), X_OK) != 0)
+            GTEST_SKIP() << "puddle-panic-board is not built at " << board
+                         << " (set PP_BOARD_BINARY to its path to run this test)";
+        if (::access("/usr/bin/redis-server", X_OK) != 0)
+            GTEST_SKIP() << "redis-server is not installed";
+        root = engine::dataDir();
+        ASSERT_TRUE(engine::writeFileAtomic(root + "/board.key", engine::randomHex(32)));
+        ::chmod((root + "/board.key").c_str(), 0600);
+    }
+
+    // Starts the board over Redis with `storeArgs`; its address.
+    std::string startBoard(std::vector<std::string> storeArgs) {
+        int port = freePort();
+        std::vector<std::string> args = {board, "--listen", "127.0.0.1:" + std::to_string(port),
+                                         "--key-file", root + "/board.key"};
+        args.insert(args.end(), storeArgs.begin(), storeArgs.end());
+        service = std::make_unique<Helper>(args, root + "/board.log");
+        const std::string url = "http://127.0.0.1:" + std::to_string(port);
+        std::string error;
+        engine::HttpClient health(*engine::parseHttpUrl(url, error));
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (health.get("/v1/health").status != 200 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(health.get("/v1/health").status, 200) << "the board did not come up";
+        return url;
+    }
+
+    void twoPlayersSeeEachOther(const std::string& url);
+
+    std::string board, root;
+    std::unique_ptr<Helper> service;
+};
+
+TEST_F(OnlineBoardEndToEnd, OnOneRedisNode) {
     const int redisPort = freePort();
-    int boardPort = freePort();
-    while (boardPort == redisPort) boardPort = freePort();
     fs::create_directories(root + "/redis");
     Helper redis({"/usr/bin/redis-server", "--port", std::to_string(redisPort), "--bind",
                   "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", root + "/redis"},
                  root + "/redis.log");
-    std::string key = engine::randomHex(32);
-    ASSERT_TRUE(engine::writeFileAtomic(root + "/board.key", key));
-    ::chmod((root + "/board.key").c_str(), 0600);
     ASSERT_TRUE(listening(redisPort)) << "redis-server did not come up";
-    Helper service({board, "--listen", "127.0.0.1:" + std::to_string(boardPort), "--redis",
-                    "127.0.0.1:" + std::to_string(redisPort), "--key-file", root + "/board.key"},
-                   root + "/board.log");
+    const std::string url = startBoard({"--redis", "127.0.0.1:" + std::to_string(redisPort)});
+    twoPlayersSeeEachOther(url);
+    service.reset();
+}
 
-    const std::string url = "http://127.0.0.1:" + std::to_string(boardPort);
+TEST_F(OnlineBoardEndToEnd, OnAThreeMasterClusterWithAReplicaEach) {
+    const std::string script = clusterScript();
+    if (::access(script.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "no Redis cluster script at " << script
+                     << " (set PP_CLUSTER_SCRIPT to its path to run this test)";
+    const int base = freeClusterBase();
+    ASSERT_NE(base, 0) << "no free ports for a cluster";
+    const std::string dir = root + "/cluster";
+    const std::string start =
+        "bash '" + script + "' start '" + dir + "' " + std::to_string(base) + " >/dev/null 2>&1";
+    struct Stop {
+        std::string command;
+        ~Stop() { [[maybe_unused]] const int rc = std::system(command.c_str()); }
+    } stop{"bash '" + script + "' stop '" + dir + "' >/dev/null 2>&1"};
+    ASSERT_EQ(std::system(start.c_str()), 0) << "the cluster did not come up";
+    // A score is confirmed once a replica holds it.
+    const std::string url =
+        startBoard({"--cluster", "127.0.0.1:" + std::to_string(base), "--min-replicas", "1"});
+    twoPlayersSeeEachOther(url);
+    service.reset();
+}
+
+void OnlineBoardEndToEnd::twoPlayersSeeEachOther(const std::string& url) {
     std::string error;
-    engine::HttpClient health(*engine::parseHttpUrl(url, error));
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    while (health.get("/v1/health").status != 200 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(health.get("/v1/health").status, 200) << "the board did not come up";
-
     ASSERT_TRUE(engine::writeFileAtomic(root + "/tap.txt", "300 tap-object Leaderboard Button\n"));
     const auto run = [&](const std::string& folder, std::vector<std::string> args) {
         fs::create_directories(root + "/" + folder);
