@@ -2,12 +2,15 @@
 // request under way can be broken off from another thread (how quitting leaves the network).
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 
 namespace {
@@ -87,10 +90,13 @@ TEST(HttpClient, AsksTheServerAndHearsItsAnswer) {
     });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread listening([&] { server.listen_after_bind(); });
-    std::string error;
-    engine::HttpClient client(
-        *engine::parseHttpUrl("http://127.0.0.1:" + std::to_string(port) + "/pp", error));
-    const engine::HttpResponse r = client.post("/v1/echo", "{}", {{"X-Player", "duck"}});
+    engine::HttpResponse r;
+    {
+        std::string error;
+        engine::HttpClient client(
+            *engine::parseHttpUrl("http://127.0.0.1:" + std::to_string(port) + "/pp", error));
+        r = client.post("/v1/echo", "{}", {{"X-Player", "duck"}});
+    }  // its kept connection goes, so the server need not wait for it to time out
     server.stop();
     listening.join();
     EXPECT_EQ(r.status, 429);
@@ -125,6 +131,34 @@ TEST(HttpClient, StopBreaksOffARequestTheServerIsStillThinkingAbout) {
     release.set_value();
     server.stop();
     listening.join();
+}
+
+TEST(HttpClient, RefusesAServerWhoseCertificateNoAuthoritySigned) {
+    if (::access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "no openssl to make a certificate";
+    const std::string dir = engine::dataDir();
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost "
+        "-days 1 -keyout '" +
+        dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    httplib::SSLServer server((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    std::atomic<bool> answered{false};
+    server.Get("/v1/health", [&](const httplib::Request&, httplib::Response& res) {
+        answered = true;
+        res.set_content("{}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread listening([&] { server.listen_after_bind(); });
+    std::string error;
+    engine::HttpClient client(
+        *engine::parseHttpUrl("https://localhost:" + std::to_string(port), error));
+    const engine::HttpResponse r = client.get("/v1/health");
+    server.stop();
+    listening.join();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "the server's certificate was refused");
+    EXPECT_FALSE(answered);  // the request never left the handshake
 }
 
 }  // namespace
