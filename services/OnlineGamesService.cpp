@@ -229,10 +229,12 @@ struct OnlineGamesService::Worker {
         const bool online = a.kind == BoardAnswer::Kind::Done;
         if (online) {
             if (player) board.place(f.board, player->playerId, own);
+            const bool wasDown = down;
             reachable();
             std::lock_guard lock(mutex);
-            // The board is back: what waits for it goes now rather than at the next try.
-            if (sendWanted) notBefore = Clock::now();
+            // The board is back: what waits for it goes now rather than at the next try (a
+            // board that asked for a pause while up still gets it).
+            if (wasDown && sendWanted) notBefore = Clock::now();
         } else if (a.unreachable() && !down) {
             down = true;
             log("Online board unreachable at " + board.url().text() + " (" + a.reason +

@@ -12,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
 #include "services/BoardPlayerFile.h"
 #include "services/LeaderboardId.h"
 #include "services/OnlineGamesService.h"
@@ -181,6 +184,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "Online board back"},
         AnswerCase{"SlowedDownWaitsAsToldAndSendsAgain", 429, "slow down", 1, true, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineService, OpeningTheScreenDoesNotCutShortAPauseTheBoardAskedFor) {
+    board.up();
+    auto game = startGame();
+    ASSERT_TRUE(eventually([&] { return board.signIns() == 1; }));
+    board.failNext(1, 429, "slow down", 2);
+    game->reportScore(services::kLeaderboardId, 50, [](bool) {});
+    ASSERT_TRUE(eventually([&] { return board.answered() == 2; }));  // the sign-in, the 429
+
+    engine::Scene scene("PP_MainMenu");
+    scene.begin();
+    game->panelScene = &scene;
+    game->showLeaderboard();  // the board answers this at once
+    const auto line = [&] {
+        engine::GameObject* o = scene.findAny("Board Line");
+        return o ? o->getComponent<engine::Text>()->text : "";
+    };
+    ASSERT_TRUE(eventually([&] {
+        scene.update(1 / 60.f);
+        scene.endFrame();
+        return line() == "Online board";
+    }));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(board.reportRequests().empty()) << "sent again before the two seconds were up";
+    ASSERT_TRUE(eventually([&] { return pending(*game) == 0; }));
+    EXPECT_EQ(board.reportsCounted().size(), 1u);
+}
 
 TEST_F(OnlineService, ThePlayerFileIsTheOwnersAloneAndNoSecretReachesTheLog) {
     board.up();
