@@ -36,7 +36,8 @@ std::optional<engine::HttpUrl> chooseBoard(const std::optional<std::string>& com
             value = &*it;
         }
         if (!value || !value->is_string()) {
-            const std::string why = !p.error.empty()       ? p.error
+            const std::string why = !p.error.empty()
+                                        ? "not JSON at byte " + std::to_string(p.errorByte)
                                     : !p.value.is_object() ? "not a JSON object"
                                                            : "\"leaderboardUrl\" is not a text";
             engine::logLine(std::string("Online board: ") + kSettingsFile +
