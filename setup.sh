@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libunibreak-dev
   libbox2d-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  # the online leaderboard's client: HTTPS and its request signatures
+  libcpp-httplib-dev libssl-dev
   # the fuzzing and sanitizer builds (tools/ci/); llvm names the lines in their reports
   clang libclang-rt-14-dev llvm
   fonts-comfortaa fonts-noto-cjk

@@ -34,6 +34,8 @@ std::string usage() {
            "  --autoplay             let the bot play\n"
            "  --autoplay-skill S     the bot's skill from 0 to 1 (default 0.8)\n"
            "  --size WxH             window or headless screen size (default 540x960)\n"
+           "  --leaderboard-url URL  share scores on the online board at URL (https://, or\n"
+           "                         http:// on this machine)\n"
            "  --help, --version\n";
 }
 
@@ -76,6 +78,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.dataDir)) return false;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
+        } else if (a == "--leaderboard-url") {
+            if (!value(v)) return false;
+            o.leaderboardUrl = v;
         } else if (a == "--autoplay-skill") {
             if (!value(v)) return false;
             if (!number(v, o.autoplaySkill) || o.autoplaySkill < 0 || o.autoplaySkill > 1)

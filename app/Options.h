@@ -18,6 +18,7 @@ struct Options {
     std::string scene;
     std::string dataDir;
     std::string inputFile;
+    std::optional<std::string> leaderboardUrl;  // the online board; else the data folder's setting
     float autoplaySkill = 0.8f;
     int width = 540, height = 960;
     std::vector<FrameAction> screenshots, dumps;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -35,6 +37,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
+#include "services/OnlineGamesService.h"
+#include "services/OnlineSettings.h"
+#include "services/PlayGamesServices.h"
 #include "ui/Palette.h"
 
 namespace {
@@ -97,6 +102,13 @@ int runGame(const Options& o) {
     engine::lockDataDir();
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
+    // With an online board the scores go there too; without one they stay on this computer.
+    std::unique_ptr<OnlineGamesService> onlineBoard;
+    if (std::optional<engine::HttpUrl> url =
+            online::chooseBoard(o.leaderboardUrl, engine::dataDir())) {
+        onlineBoard = std::make_unique<OnlineGamesService>(*url);
+        PlayGamesServices::useClient(onlineBoard.get());
+    }
     // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
     engine::FocusNavigator::ringEdge = palette::ink;
     engine::FocusNavigator::ringBand = palette::sparkleYellow;

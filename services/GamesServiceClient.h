@@ -1,7 +1,7 @@
 #pragma once
 // A games service (the social platform): player sign-in, leaderboards and the service's own
 // leaderboard screen. Completion callbacks run on the main thread. The embedded default is
-// LocalGamesService.
+// LocalGamesService; OnlineGamesService adds a board shared online when an address is set.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -9,3 +9,9 @@ struct LeaderboardEntry {
     int64_t score = 0;
     int64_t reportedAt = 0;  // seconds since 1970 (UTC)
 };
+
+// The player's own place on a board: their best score and its rank.
+struct OwnPlace {
+    int rank = 0;
+    int64_t score = 0;
+};

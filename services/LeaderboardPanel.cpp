@@ -1,5 +1,6 @@
 #include "services/LeaderboardPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -16,6 +17,12 @@
 
 namespace {
 constexpr float kRowTop = 290, kRowStep = 76;
+// The column heads sit low enough under the title to leave the board's line room between.
+constexpr float kHeadsY = 340, kBoardLineY = 384;
+// Twenty rows fit where ten go, at under half the height, and leave room for the player's own
+// place above the Back Button.
+constexpr float kCompactTop = 298, kCompactStep = 35, kCompactScale = 0.66f;
+constexpr float kOwnPlaceY = -418;
 using kit::TextStyle;
 constexpr size_t kNameChars = 14;
 
@@ -30,8 +37,8 @@ std::string shortened(const std::string& s, size_t chars) {
 }
 
 engine::Text& cell(engine::GameObject& row, const char* name, const std::string& value, float x,
-                   float width, float size, engine::HAlign align) {
-    return kit::text(kit::child(row, name, {x, 0}), value, size, {width, 70},
+                   float width, float size, engine::HAlign align, float scale) {
+    return kit::text(kit::child(row, name, {x, 0}), value, size * scale, {width, 70 * scale},
                      kit::style::inkOnCream.aligned(align));
 }
 
@@ -101,7 +108,7 @@ void LeaderboardPanel::build() {
                   kit::style::inkOnCream.shadowed(palette::creamShade));
     kit::localized(title, inventory, {"Classement", "ランキング", "排行榜"});
 
-    engine::GameObject& heads = kit::child(root, "Columns", {0, kRowTop + kRowStep - 6});
+    engine::GameObject& heads = kit::child(root, "Columns", {0, kHeadsY});
     auto head = [&](const char* name, const std::string& english, const Column& c,
                     const kit::Translations& words) {
         engine::Text& t = kit::text(kit::child(heads, name, {c.x, 0}), english, 34, {c.width, 60},
@@ -120,7 +127,7 @@ void LeaderboardPanel::build() {
     close_->onClick.push_back([this] { close(); });
 }
 
-void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
+void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries, int slots) {
     if (!close_) build();
     if (rows_) scene().remove(*rows_);
     rows_ = &kit::child(gameObject(), "Rows");
@@ -133,21 +140,81 @@ void LeaderboardPanel::fill(const std::vector<LeaderboardEntry>& entries) {
         return;
     }
     const std::string& lang = inventory.language;
-    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRows); ++i) {
+    const bool compact = slots > kRows;
+    const size_t shown = std::min(entries.size(), static_cast<size_t>(compact ? kMostRows : kRows));
+    const float top = compact ? kCompactTop : kRowTop, step = compact ? kCompactStep : kRowStep;
+    const float scale = compact ? kCompactScale : 1.f;
+    for (size_t i = 0; i < shown; ++i) {
         const LeaderboardEntry& e = entries[i];
         engine::GameObject& row =
-            kit::child(*rows_, "Row " + std::to_string(i + 1), {0, kRowTop - kRowStep * i});
+            kit::child(*rows_, "Row " + std::to_string(i + 1), {0, top - step * i});
         if (i % 2 == 0)
-            kit::image(row, "white", {860, 74}).color =
+            kit::image(row, "white", {860, step - 2}).color =
                 palette::withAlpha(palette::creamStripe, 0.7f);
-        cell(row, "Rank", std::to_string(e.rank) + ".", kRank.x, kRank.width, 44, kRank.align);
+        cell(row, "Rank", std::to_string(e.rank) + ".", kRank.x, kRank.width, 44, kRank.align,
+             scale);
         cell(row, "Name", shortened(e.playerName, kNameChars), kName.x, kName.width, 38,
-             kName.align);
+             kName.align, scale);
         cell(row, "Score", engine::numberText(static_cast<long long>(e.score)), kScore.x,
-             kScore.width, 46, kScore.align);
-        cell(row, "Date", dateText(e.reportedAt, lang), kDate.x, kDate.width, 32, kDate.align)
+             kScore.width, 46, kScore.align, scale);
+        cell(row, "Date", dateText(e.reportedAt, lang), kDate.x, kDate.width, 32, kDate.align,
+             scale)
             .face = dateFace(lang);
     }
+}
+
+void LeaderboardPanel::showBoardLine(BoardLine line) {
+    if (!close_) build();
+    if (boardLine_) scene().remove(*boardLine_);
+    boardLine_ = nullptr;
+    struct Words {
+        const char* english;
+        kit::Translations others;
+    };
+    static const Words kLoading{"Loading the online board…",
+                                {"Chargement du classement en ligne…",
+                                 "オンラインランキングを読み込み中……", "正在加载在线排行榜……"}};
+    static const Words kOnline{"Online board",
+                               {"Classement en ligne", "オンラインランキング", "在线排行榜"}};
+    static const Words kHere{
+        "Scores on this computer",
+        {"Scores sur cet ordinateur", "このコンピューターのスコア", "本机上的分数"}};
+    const Words* words = line == BoardLine::Loading        ? &kLoading
+                         : line == BoardLine::Online       ? &kOnline
+                         : line == BoardLine::ThisComputer ? &kHere
+                                                           : nullptr;
+    if (!words) return;
+    boardLine_ = &kit::child(gameObject(), "Board Line", {0, kBoardLineY});
+    engine::Text& t =
+        kit::text(*boardLine_, words->english, 30, {840, 44}, TextStyle(palette::inkSoft));
+    kit::localized(t, record(), words->others);
+}
+
+std::string LeaderboardPanel::ownPlaceText(const OwnPlace& place, const std::string& language) {
+    const std::string rank = std::to_string(place.rank);
+    const std::string score = engine::numberText(static_cast<long long>(place.score));
+    switch (language::pick(language)) {
+        case 1: return "Vous : n° " + rank + " · " + score;
+        case 2: return "あなた：" + rank + "位 · " + score;
+        case 3: return "你：第" + rank + "名 · " + score;
+        default: return "You: #" + rank + " · " + score;
+    }
+}
+
+void LeaderboardPanel::showOwnPlace(const std::optional<OwnPlace>& place) {
+    if (!close_) build();
+    if (ownPlace_) scene().remove(*ownPlace_);
+    ownPlace_ = nullptr;
+    if (!place) return;
+    const std::string& lang = record().language;
+    ownPlace_ = &kit::child(gameObject(), "Own Place", {0, kOwnPlaceY});
+    engine::Text& t =
+        kit::text(*ownPlace_, ownPlaceText(*place, lang), 36, {840, 50}, kit::style::inkOnCream);
+    t.face = dateFace(lang);
+}
+
+void LeaderboardPanel::update() {
+    if (awaiting && awaiting(*this)) awaiting = nullptr;
 }
 
 void LeaderboardPanel::close() { scene().remove(gameObject()); }

@@ -32,6 +32,21 @@ constexpr const char* kIndex =
     "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (leaderboard, score DESC)";
 constexpr const char* kInsert =
     "INSERT INTO scores (leaderboard, player, score, reported_at) VALUES (?1, ?2, ?3, ?4)";
+// The scores still to be sent to the online board, oldest first by their row.
+constexpr const char* kCreateReports =
+    "CREATE TABLE IF NOT EXISTS online_reports ("
+    " id INTEGER PRIMARY KEY,"
+    " report_id TEXT NOT NULL UNIQUE,"
+    " leaderboard TEXT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " played_at INTEGER NOT NULL)";
+// A report id already kept (a second store of the same waiting score) stays as it was.
+constexpr const char* kInsertReport =
+    "INSERT OR IGNORE INTO online_reports (report_id, leaderboard, score, played_at)"
+    " VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kReports =
+    "SELECT report_id, leaderboard, score, played_at FROM online_reports ORDER BY id LIMIT ?1";
+constexpr const char* kForgetReport = "DELETE FROM online_reports WHERE report_id = ?1";
 constexpr const char* kTop =
     "SELECT player, score, reported_at FROM scores WHERE leaderboard = ?1"
     " ORDER BY score DESC, reported_at DESC, id DESC LIMIT ?2";
@@ -173,8 +188,76 @@ void LocalGamesService::signIn(Done done) {
 }
 
 void LocalGamesService::reportScore(const std::string& leaderboardId, int64_t score, Done done) {
+    post({leaderboardId, playerName_, score, static_cast<int64_t>(std::time(nullptr)), ""},
+         std::move(done));
+}
+
+void LocalGamesService::reportScoreToSend(const std::string& leaderboardId, int64_t score,
+                                          std::string reportId, Done done) {
+    post({leaderboardId, playerName_, score, static_cast<int64_t>(std::time(nullptr)),
+          std::move(reportId)},
+         std::move(done));
+}
+
+void LocalGamesService::oldestReport(std::function<void(std::optional<Report>)> answer) {
+    worker_.post([this, answer = std::move(answer)] {
+        std::vector<Report> oldest = storedReports(1);
+        answer(oldest.empty() ? std::nullopt : std::optional<Report>(std::move(oldest[0])));
+    });
+}
+
+void LocalGamesService::forgetReport(std::string reportId, std::function<void(bool)> answer) {
+    worker_.post([this, id = std::move(reportId), answer = std::move(answer)] {
+        bool gone = false;
+        if (!path_.empty() && ensureOpen()) {
+            Statement st(db_, kForgetReport);
+            gone = st.bind(1, id) && st.run() == SQLITE_OK;
+            if (!gone) {
+                lastError_ = sqlite3_errmsg(db_);
+                unavailable("could not mark a score as sent");
+            }
+        }
+        answer(gone);
+    });
+}
+
+std::vector<LocalGamesService::Report> LocalGamesService::reportsToSend() {
+    std::vector<Report> out;
+    worker_.post([&] { out = storedReports(-1); });
+    worker_.wait();
+    return out;
+}
+
+std::vector<LocalGamesService::Report> LocalGamesService::storedReports(int count) {
+    std::vector<Report> out;
+    // Before the data folder is known there is no store to read (and "" would be a temporary).
+    if (path_.empty()) return out;
+    if (!waiting_.empty()) storeWaiting();
+    if (!ensureOpen()) return out;
+    Statement st(db_, kReports);
+    int rc = st.rc();
+    if (st.bind(1, static_cast<int64_t>(count))) {
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            Report r;
+            const unsigned char* id = sqlite3_column_text(st.get(), 0);
+            const unsigned char* board = sqlite3_column_text(st.get(), 1);
+            r.reportId = id ? reinterpret_cast<const char*>(id) : "";
+            r.leaderboard = board ? reinterpret_cast<const char*>(board) : "";
+            r.score = sqlite3_column_int64(st.get(), 2);
+            r.playedAt = sqlite3_column_int64(st.get(), 3);
+            out.push_back(std::move(r));
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errmsg(db_);
+        out.clear();
+        unavailable("could not read the scores to send");
+    }
+    return out;
+}
+
+void LocalGamesService::post(Waiting w, Done done) {
     deliver();
-    Waiting w{leaderboardId, playerName_, score, static_cast<int64_t>(std::time(nullptr))};
     worker_.post([this, path = storePath(), w = std::move(w), done = std::move(done)]() mutable {
         followDataDir(path);
         waiting_.push_back(std::move(w));
@@ -310,6 +393,7 @@ int LocalGamesService::openAndPrepare() {
     }
     if (rc == SQLITE_OK) rc = exec(db_, kCreate);
     if (rc == SQLITE_OK) rc = exec(db_, kIndex);
+    if (rc == SQLITE_OK) rc = exec(db_, kCreateReports);
     if (rc != SQLITE_OK) {
         lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();
@@ -367,6 +451,7 @@ int LocalGamesService::insertWaiting() {
     int rc = exec(db_, kBegin);
     if (rc == SQLITE_OK) {
         Statement st(db_, kInsert);
+        Statement report(db_, kInsertReport);
         for (const Waiting& w : waiting_) {
             if (!st.bind(1, w.leaderboard) || !st.bind(2, w.player) || !st.bind(3, w.score) ||
                 !st.bind(4, w.reportedAt))
@@ -376,8 +461,18 @@ int LocalGamesService::insertWaiting() {
                 break;
             }
             sqlite3_reset(st.get());
+            if (w.reportId.empty()) continue;
+            if (!report.bind(1, w.reportId) || !report.bind(2, w.leaderboard) ||
+                !report.bind(3, w.score) || !report.bind(4, w.reportedAt))
+                break;
+            if (const int step = sqlite3_step(report.get()); step != SQLITE_DONE) {
+                rc = step;
+                break;
+            }
+            sqlite3_reset(report.get());
         }
         if (rc == SQLITE_OK) rc = st.rc();
+        if (rc == SQLITE_OK) rc = report.rc();
         if (rc == SQLITE_OK) rc = exec(db_, kCommit);
     }
     if (rc != SQLITE_OK) {

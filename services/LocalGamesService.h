@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,24 @@ class LocalGamesService : public GamesServiceClient {
     // call after the worker is through (wait() brings it about). Opens the store first if
     // nobody initialised the service.
     void reportScore(const std::string& leaderboardId, int64_t score, Done done) override;
+    // A score that still has to go to the online board, under the id the board knows it by.
+    struct Report {
+        std::string reportId;
+        std::string leaderboard;
+        int64_t score = 0;
+        int64_t playedAt = 0;  // seconds since 1970 (UTC)
+    };
+    // As reportScore, and in the same transaction the score is kept as a report to send, until
+    // forgetReport: a score that reaches the local board is never lost to the online one.
+    void reportScoreToSend(const std::string& leaderboardId, int64_t score, std::string reportId,
+                           Done done);
+    // For the online sender's thread: each runs on the store's worker in turn and answers there.
+    // The oldest report still to send (none when there is none or the store cannot be read).
+    void oldestReport(std::function<void(std::optional<Report>)> answer);
+    // Deletes the report; true once it is gone from the store.
+    void forgetReport(std::string reportId, std::function<void(bool)> answer);
+    // Every report still to send, oldest first (waits for the worker).
+    std::vector<Report> reportsToSend();
     // Waits until everything handed over is done, then runs the reports' done callbacks.
     void wait();
     // Opens the leaderboard panel over `panelScene`, or over the current scene when that is
@@ -86,6 +105,7 @@ class LocalGamesService : public GamesServiceClient {
         std::string player;
         int64_t score = 0;
         int64_t reportedAt = 0;
+        std::string reportId;  // empty: a score for the local board only
     };
 
     // Everything from here to close() runs on the worker.
@@ -99,6 +119,8 @@ class LocalGamesService : public GamesServiceClient {
     bool replaceDamaged();
     bool storeWaiting();
     int insertWaiting();  // one transaction; an SQLite result code
+    std::vector<Report> storedReports(int count);
+    void post(Waiting w, Done done);
     // The store failed: closes it, to be opened again at the next use, and logs the first
     // failure of an outage.
     void unavailable(const char* what);

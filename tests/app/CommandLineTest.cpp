@@ -39,6 +39,16 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.width, 1080);
 }
 
+TEST(Options, TheOnlineBoardsAddressIsTakenAsWrittenOrLeftToTheDataFolder) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--leaderboard-url", "https://b.example/pp"}, o, error)) << error;
+    EXPECT_EQ(o.leaderboardUrl, "https://b.example/pp");  // checked where it is used
+    EXPECT_FALSE(Options{}.leaderboardUrl);
+    EXPECT_FALSE(parse({"--leaderboard-url"}, o, error));
+    EXPECT_EQ(error, "option --leaderboard-url needs a value (see --help)");
+}
+
 TEST(Options, BadValuesGiveOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames", "x"}, {"--frames", "0"},  {"--seed", "-1"},         {"--screenshot", "a"},

@@ -98,6 +98,35 @@ TEST_P(LeaderboardInLanguage, SpeaksThePlayersLanguageAndFits) {
     fit::expectFits(cells);
 }
 
+TEST_P(LeaderboardInLanguage, SaysWhichBoardItIsAndThePlayersPlaceAndFits) {
+    LeaderboardPanel& panel = LeaderboardPanel::open(scene, {});
+    for (auto line : {LeaderboardPanel::BoardLine::Loading, LeaderboardPanel::BoardLine::Online,
+                      LeaderboardPanel::BoardLine::ThisComputer}) {
+        panel.showBoardLine(line);
+        scene.update(1 / 60.f);
+        scene.endFrame();
+        fit::expectFits(fit::localizedLabels(scene, GetParam()));
+    }
+    panel.showOwnPlace(OwnPlace{1234567, 999});
+    const char* own =
+        *language::Variants<const char*>{"You: #1234567 · 999", "Vous : n° 1234567 · 999",
+                                         "あなた：1234567位 · 999", "你：第1234567名 · 999"}
+             .pick(GetParam());
+    EXPECT_EQ(textOf("Own Place"), own);
+    auto* t = scene.findAny("Own Place")->getComponent<engine::Text>();
+    fit::expectFits({{"Own Place", t->text, t->face, t->fontSize, t}});
+    // Twenty rows of the widest kind fit their narrower columns too.
+    std::vector<LeaderboardEntry> twenty(
+        20, LeaderboardEntry{20, "a_rather_long_name", 999, kSeventhOfMarch});
+    panel.fill(twenty, LeaderboardPanel::kMostRows);
+    std::vector<fit::Shown> cells;
+    for (const char* cell : {"Rank", "Name", "Score", "Date"}) {
+        auto* c = scene.findAny("Row 20")->findChild(cell)->getComponent<engine::Text>();
+        cells.push_back({cell, c->text, c->face, c->fontSize, c});
+    }
+    fit::expectFits(cells);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LeaderboardInLanguage,
                          ::testing::Values("English", "French", "Japanese", "Chinese"));
 
