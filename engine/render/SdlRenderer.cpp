@@ -59,6 +59,7 @@ SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     text_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
+    if (white_) SDL_DestroyTexture(white_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -155,14 +156,38 @@ void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axi
     SDL_RenderGeometry(renderer_, tex, quad, 4, triangles, 6);
 }
 
+SDL_Texture* SdlRenderer::whiteTexel() {
+    if (white_) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t white = 0xffffffffu;
+    if (white_ && SDL_UpdateTexture(white_, nullptr, &white, 4) != 0) {
+        SDL_DestroyTexture(white_);
+        white_ = nullptr;
+    }
+    if (white_) SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+    return white_;
+}
+
 void SdlRenderer::fillRect(Rect dst, Color color) {
     if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+    const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b);
+    const Uint8 a = channel(color.a);
     // An opaque fill is a plain fill (the software renderer's blended one costs ten times more).
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
-                           channel(color.a));
+    const SDL_BlendMode blend = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    // In a window a fill is a white texel tinted: the same pixels as an untextured fill, but
+    // through the textured pipeline every sprite and label uses. A software OpenGL compiles each
+    // pipeline the first time it draws with it, and the untextured one was the first frame's
+    // only other (about 5 ms of compiling before the window showed anything).
+    if (SDL_Texture* white = window_ ? whiteTexel() : nullptr) {
+        SDL_SetTextureColorMod(white, r, g, b);
+        SDL_SetTextureAlphaMod(white, a);
+        SDL_SetTextureBlendMode(white, blend);
+        SDL_RenderCopyF(renderer_, white, nullptr, &rect);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 

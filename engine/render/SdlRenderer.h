@@ -58,6 +58,7 @@ class SdlRenderer final : public Renderer {
   private:
     void ensureFrameTexture();
     void applyClip();
+    SDL_Texture* whiteTexel();
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
@@ -65,6 +66,8 @@ class SdlRenderer final : public Renderer {
     // A window's frames are drawn here, then copied to the screen, so a finished frame can
     // still be read back after present (the back buffer is undefined by then).
     SDL_Texture* frame_ = nullptr;
+    // A window's fills are this white texel stretched and tinted; see fillRect.
+    SDL_Texture* white_ = nullptr;
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;
     struct PixelRect {
