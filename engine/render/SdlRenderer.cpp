@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -157,7 +158,14 @@ void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axi
 }
 
 SDL_Texture* SdlRenderer::whiteTexel() {
-    if (white_) return white_;
+    if (white_ || whiteTried_ || !window_) return white_;
+    whiteTried_ = true;
+    // SDL's own software renderer rounds a tinted blend apart from a blended fill, and has no
+    // pipelines to compile: it keeps its plain fills.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+        std::strcmp(info.name, "software") == 0)
+        return nullptr;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint32_t white = 0xffffffffu;
     if (white_ && SDL_UpdateTexture(white_, nullptr, &white, 4) != 0) {
@@ -179,7 +187,7 @@ void SdlRenderer::fillRect(Rect dst, Color color) {
     // through the textured pipeline every sprite and label uses. A software OpenGL compiles each
     // pipeline the first time it draws with it, and the untextured one was the first frame's
     // only other (about 5 ms of compiling before the window showed anything).
-    if (SDL_Texture* white = window_ ? whiteTexel() : nullptr) {
+    if (SDL_Texture* white = whiteTexel()) {
         SDL_SetTextureColorMod(white, r, g, b);
         SDL_SetTextureAlphaMod(white, a);
         SDL_SetTextureBlendMode(white, blend);

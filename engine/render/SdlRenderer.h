@@ -68,6 +68,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* frame_ = nullptr;
     // A window's fills are this white texel stretched and tinted; see fillRect.
     SDL_Texture* white_ = nullptr;
+    bool whiteTried_ = false;
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;
     struct PixelRect {
