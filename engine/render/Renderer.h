@@ -37,6 +37,14 @@ class Renderer {
     // runs along the sprite's width, axisY down its height), for a squash across a spin.
     virtual void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) = 0;
     virtual void fillRect(Rect dst, Color color) = 0;
+    // True when the sprite drawn into `dst` at full tint has no see-through texel at that size,
+    // so it hides whatever lies under it (its raster is made now if it is not held already).
+    // False when unknown: a caller then draws what lies under it as usual.
+    virtual bool opaqueSprite(int sprite, Rect dst) {
+        (void)sprite;
+        (void)dst;
+        return false;
+    }
     // Limits drawing to `clip` (output pixels) until called again; nullptr draws everywhere.
     virtual void setClip(const Rect* clip) = 0;
     // Text in UTF-8 laid out in `box` (output pixels). Lines break on '\n' and, when `wrap`,

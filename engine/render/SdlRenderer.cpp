@@ -139,6 +139,12 @@ void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bo
     }
 }
 
+bool SdlRenderer::opaqueSprite(int sprite, Rect dst) {
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    bool opaque = false;
+    return sprites_.texture(sprite, dst.w, dst.h, frameNumber_, &opaque) && opaque;
+}
+
 void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) {
     const float w = std::hypot(axisX.x, axisX.y), h = std::hypot(axisY.x, axisY.y);
     if (w <= 0 || h <= 0 || tint.a <= 0) return;

@@ -33,6 +33,7 @@ class SdlRenderer final : public Renderer {
     void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) override;
     void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) override;
     void fillRect(Rect dst, Color color) override;
+    bool opaqueSprite(int sprite, Rect dst) override;
     void setClip(const Rect* clip) override;
     void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color, Rect box,
                   HAlign h, VAlign v, bool wrap) override;
