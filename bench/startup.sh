@@ -25,7 +25,7 @@ run() {
   start=$(date +%s%N)
   PP_FIRST_PRESENT="$data/shown" LD_PRELOAD="$shim" "$@" >/dev/null 2>&1
   end=$(date +%s%N)
-  shown=$(cat "$data/shown" 2>/dev/null || echo "$start")
+  shown=$(head -n 1 "$data/shown" 2>/dev/null || echo "$start")
   echo "$(((shown - start) / 1000000)) $(((end - start) / 1000000))"
 }
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
