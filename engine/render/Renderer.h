@@ -1,6 +1,7 @@
 #pragma once
 // Drawing backend over SDL_Renderer. Knows nothing of scenes: the scene's draw pass turns
 // sprites, images and labels into these calls, in pixels of the output surface.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class Renderer {
     virtual Vec2 spriteSize(int sprite) const = 0;
 
     virtual void beginFrame(Color clear) = 0;
+    // Told by the draw pass before the first frame of each scene it draws (another scene, or
+    // the same one made afresh): the window's renderer gives the memory the last scene freed
+    // back to the system there.
+    virtual void sceneChanged() {}
     // Draws the sprite stretched into `dst` (output pixels, y down), rotated by `degrees`
     // counter-clockwise about the rectangle's centre, tinted by `tint` (alpha included).
     // The SVG is rasterised at the drawn size (cached per size), so it stays crisp.
@@ -60,6 +65,11 @@ class Renderer {
     // The last finished frame's pixels at the output size, alpha set opaque. False (and logs)
     // when it cannot be read, leaving `out` empty.
     virtual bool readPixels(Pixels& out) = 0;
+
+    // The draw pass's note of the scene it drew last and that scene's frame; nothing else reads
+    // them.
+    const void* lastScene = nullptr;
+    uint64_t lastSceneFrame = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -102,12 +105,30 @@ void SdlRenderer::ensureFrameTexture() {
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
 }
 
+void SdlRenderer::giveBackFreeMemory() {
+#if defined(__GLIBC__)
+    // glibc keeps freed memory inside its heap (only what lies above the heap's top goes back by
+    // itself), so a long windowed run's resident memory crept up some 9 MB over its first
+    // minutes, every page with a hole in it kept. Giving the free pages back takes a fraction
+    // of a millisecond. Headless runs draw only for pictures and skip it.
+    if (window_) malloc_trim(0);
+#endif
+    evictedAtGiveBack_ = sprites_.evictedTexels() + text_.evictedTexels();
+}
+
+// A scene change frees a whole scene's objects.
+void SdlRenderer::sceneChanged() { giveBackFreeMemory(); }
+
 void SdlRenderer::beginFrame(Color clear) {
     ++frameNumber_;
     // The window may have changed size: the budgets follow it.
     const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
     sprites_.setBudget(kSpriteScreens * screen);
     text_.setBudget(kTextScreens * screen);
+    // Textures below the mmap threshold (labels, small sprites) come from the heap: once the
+    // caches have turned over two screens of texels, the holes they left go back too.
+    if (sprites_.evictedTexels() + text_.evictedTexels() - evictedAtGiveBack_ >= 2 * screen)
+        giveBackFreeMemory();
     if (window_) {
         ensureFrameTexture();
         SDL_SetRenderTarget(renderer_, frame_);

@@ -30,6 +30,7 @@ class SdlRenderer final : public Renderer {
     int loadSprite(const std::string& path) override;
     Vec2 spriteSize(int sprite) const override;
     void beginFrame(Color clear) override;
+    void sceneChanged() override;
     void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) override;
     void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) override;
     void fillRect(Rect dst, Color color) override;
@@ -60,6 +61,7 @@ class SdlRenderer final : public Renderer {
     void ensureFrameTexture();
     void applyClip();
     SDL_Texture* whiteTexel();
+    void giveBackFreeMemory();
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
@@ -70,6 +72,7 @@ class SdlRenderer final : public Renderer {
     // A window's fills are this white texel stretched and tinted; see fillRect.
     SDL_Texture* white_ = nullptr;
     bool whiteTried_ = false;
+    size_t evictedAtGiveBack_ = 0;  // the caches' evicted texels at the last giveBackFreeMemory
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;
     struct PixelRect {

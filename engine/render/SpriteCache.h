@@ -30,6 +30,7 @@ class SpriteCache {
     SDL_Texture* texture(int sprite, float w, float h, uint64_t frame, bool* opaque = nullptr);
     size_t cachedTextures() const { return textures_.size(); }
     size_t cachedTexels() const { return textures_.cost(); }
+    size_t evictedTexels() const { return textures_.evicted(); }
     void setBudget(size_t maxPixels) { textures_.setMaxCost(maxPixels); }
     void clear() { textures_.clear(); }
 
