@@ -135,9 +135,21 @@ void SdlRenderer::beginFrame(Color clear) {
         applyClip();
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
-                           channel(clear.a));
+    clearFrame(channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+}
+
+void SdlRenderer::clearFrame(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderClear(renderer_);
+    oneColourFrame_ = true;
+    frameColour_[0] = r, frameColour_[1] = g, frameColour_[2] = b, frameColour_[3] = a;
+}
+
+bool SdlRenderer::coversTheOutput(Rect dst) const {
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    const bool clipCovers = !clipped_ || (clip_.x <= 0 && clip_.y <= 0 && clip_.x + clip_.w >= w &&
+                                          clip_.y + clip_.h >= h);
+    return clipCovers && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= w && dst.y + dst.h >= h;
 }
 
 void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) {
@@ -145,6 +157,17 @@ void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bo
     bool opaque = false;
     SDL_Texture* tex = sprites_.texture(sprite, dst.w, dst.h, frameNumber_, &opaque);
     if (!tex) return;
+    // A one-colour sprite over the whole output at full, white tint leaves the frame that colour
+    // (a black veil): the frame is cleared to it instead, and a window's frame made of clears
+    // alone reaches the screen without a textured draw (a software GL compiles its textured
+    // pipeline on the first one, some milliseconds the game's first frame need not wait for).
+    uint32_t abgr = 0;
+    if (window_ && tint.r >= 1.f && tint.g >= 1.f && tint.b >= 1.f && tint.a >= 1.f &&
+        degrees == 0.f && coversTheOutput(dst) && sprites_.oneColour(sprite, abgr)) {
+        clearFrame(abgr & 0xff, abgr >> 8 & 0xff, abgr >> 16 & 0xff, abgr >> 24);
+        return;
+    }
+    oneColourFrame_ = false;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     const Uint8 alpha = channel(tint.a);
     SDL_SetTextureAlphaMod(tex, alpha);
@@ -171,6 +194,7 @@ void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axi
     if (w <= 0 || h <= 0 || tint.a <= 0) return;
     SDL_Texture* tex = sprites_.texture(sprite, w, h, frameNumber_);
     if (!tex) return;
+    oneColourFrame_ = false;
     const SDL_Color c{static_cast<Uint8>(channel(tint.r)), static_cast<Uint8>(channel(tint.g)),
                       static_cast<Uint8>(channel(tint.b)), static_cast<Uint8>(channel(tint.a))};
     auto corner = [&](float u, float v) {
@@ -210,6 +234,7 @@ void SdlRenderer::fillRect(Rect dst, Color color) {
     // An opaque fill is a plain fill (the software renderer's blended one costs ten times more).
     const SDL_BlendMode blend = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    oneColourFrame_ = false;
     // In a window a fill is a white texel tinted: the same pixels as an untextured fill, but
     // through the textured pipeline every sprite and label uses. A software OpenGL compiles each
     // pipeline the first time it draws with it, and the untextured one was the first frame's
@@ -265,6 +290,7 @@ void SdlRenderer::drawText(const std::string& utf8, FontFace face, float pixelSi
     for (const TextCache::Line& line : block.lines) {
         const TextCache::LineTexture& t = text_.line(block, line.text, frameNumber_);
         if (t.texture) {
+            oneColourFrame_ = false;
             float x = box.x;
             if (h == HAlign::Center) x += (box.w - line.width) * 0.5f;
             if (h == HAlign::Right) x += box.w - line.width;
@@ -290,7 +316,13 @@ Vec2 SdlRenderer::measureText(const std::string& utf8, FontFace face, float pixe
 void SdlRenderer::endFrame() {
     if (window_ && frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        if (oneColourFrame_) {
+            SDL_SetRenderDrawColor(renderer_, frameColour_[0], frameColour_[1], frameColour_[2],
+                                   frameColour_[3]);
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
     }
     if (window_) {
         SDL_RenderPresent(renderer_);

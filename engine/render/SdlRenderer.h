@@ -62,6 +62,8 @@ class SdlRenderer final : public Renderer {
     void applyClip();
     SDL_Texture* whiteTexel();
     void giveBackFreeMemory();
+    void clearFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    bool coversTheOutput(Rect dst) const;
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
@@ -72,6 +74,10 @@ class SdlRenderer final : public Renderer {
     // A window's fills are this white texel stretched and tinted; see fillRect.
     SDL_Texture* white_ = nullptr;
     bool whiteTried_ = false;
+    // Whether the frame so far is one colour only (cleared, and perhaps covered whole by a
+    // one-colour sprite since), and that colour: such a frame goes to the screen as a clear.
+    bool oneColourFrame_ = false;
+    uint8_t frameColour_[4] = {0, 0, 0, 0};
     size_t evictedAtGiveBack_ = 0;  // the caches' evicted texels at the last giveBackFreeMemory
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;

@@ -2,8 +2,10 @@
 // callback and the screen. SDL's dummy video driver stands in for a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -452,6 +454,53 @@ TEST(SdlWindowFills, AFillLeavesThePixelsOfSdlsOwnFill) {
                   px.at(150, 115))
             << "the fill left no mark";
     }
+}
+
+// A window's frame that a one-colour sprite covers whole goes to the screen as a clear of that
+// colour; it must read back as the very colour the sprite has (channels in their places), and a
+// draw after the cover must still show. Skipped without a display.
+TEST(SdlWindowFills, AOneColourCoverReadsBackAsItsColour) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    Input input;
+    Screen screen;
+    std::string error;
+    auto platform = SdlPlatform::init(160, 120, {"cover"}, input, screen, error);
+    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    if (!platform) GTEST_SKIP() << error;
+    std::unique_ptr<Renderer> r = platform->createRenderer();
+    ASSERT_TRUE(r);
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/pp-cover-" + std::to_string(::getpid()) + ".svg";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\">"
+            "<rect width=\"4\" height=\"4\" fill=\"#336699\"/></svg>",
+            f);
+        std::fclose(f);
+    }
+    const int cover = r->loadSprite(path);
+    ASSERT_GE(cover, 0);
+    for (bool drawAfter : {false, true}) {
+        SCOPED_TRACE(drawAfter ? "a fill after the cover" : "the cover alone");
+        r->beginFrame(Color{0.9f, 0.1f, 0.1f, 1.f});
+        r->fillRect({0, 0, 50, 50}, Color{0.f, 1.f, 0.f, 1.f});
+        r->drawSprite(cover, {-20, -20, 300, 300}, 0, Color::white(), false);
+        if (drawAfter) r->fillRect({10, 10, 20, 20}, Color{1.f, 1.f, 0.f, 1.f});
+        r->endFrame();
+        Pixels px;
+        ASSERT_TRUE(r->readPixels(px));
+        EXPECT_EQ(px.at(0, 0), 0xff336699u);
+        EXPECT_EQ(px.at(100, 100), 0xff336699u);
+        EXPECT_EQ(px.at(159, 119), 0xff336699u);
+        EXPECT_EQ(px.at(15, 15), drawAfter ? 0xffffff00u : 0xff336699u);
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
