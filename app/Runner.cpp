@@ -142,8 +142,13 @@ int runGame(const Options& o) {
             return 1;
         }
         window->onFocus = [](bool focused) { engine::scenes().current()->broadcastFocus(focused); };
+        // Opening the sound device (OpenAL's backends and mixer) takes a few milliseconds that
+        // the renderer's start, far longer and mostly the software GL loading itself, covers.
+        std::unique_ptr<engine::AudioDevice> sound;
+        std::thread opening([&sound] { sound = engine::AudioDevice::open(true); });
         renderer = window->createRenderer();
-        engine::setAudioDevice(engine::AudioDevice::open(true));
+        opening.join();
+        engine::setAudioDevice(std::move(sound));
         // Only a windowed run opens the browser; headless ones log the address instead.
         engine::setUrlOpener([](const std::string& url) { engine::spawnSystemOpener(url); });
         // Likewise files go to the desktop's opener and text to its clipboard only here.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Resident memory of the windowed game under the bot, beside the bare SDL window's, under a
 # private Xvfb when no display is set. Prints the resident size every 10 seconds and the peak
-# (VmHWM) of each. Usage: bench/memory.sh [seconds, default 600] [game binary]
+# (VmHWM) of each. A second game binary (another build, say) runs alongside on a copy of the same
+# data folder, for a before/after pair.
+# Usage: bench/memory.sh [seconds, default 600] [game binary] [second game binary]
 set -euo pipefail
 seconds="${1:-600}"
 build="$(realpath "$(dirname "$0")/../build")"
 bin="$(realpath "${2:-$build/puddle-panic}")"
+other="${3:+$(realpath "$3")}"
 bare="$build/pp_bare_window"
 # shellcheck source=bench/window.sh
 source "$(dirname "$0")/window.sh"
@@ -27,14 +30,23 @@ follow() {
   echo "$name: peak resident $((peak / 1024)) MB over ${seconds}s"
 }
 
-# Side by side, so both see the same machine. The game ends on SIGTERM between two frames.
+# Side by side, so all see the same machine. A game ends on SIGTERM between two frames.
 "$bare" "$seconds" >/dev/null 2>&1 &
 follow "bare window" $! > "$data/bare.log" &
-bare_follow=$!
+followers=("$!")
+if [ -n "$other" ]; then
+  cp -a "$data" "$data.other"
+  "$other" --autoplay --data-dir "$data.other" >/dev/null 2>&1 &
+  second=$!
+  (sleep "$seconds" && kill -TERM "$second" 2>/dev/null) &
+  follow "second game" "$second" > "$data/other.log" &
+  followers+=("$!")
+fi
 "$bin" --autoplay --data-dir "$data" >/dev/null 2>&1 &
 game=$!
 (sleep "$seconds" && kill -TERM "$game" 2>/dev/null) &
 follow "game" "$game"
-# Only the bare window's follower: a plain `wait` would wait for the private Xvfb too, forever.
-wait "$bare_follow"
+# Only the followers: a plain `wait` would wait for the private Xvfb too, forever.
+wait "${followers[@]}"
+[ -n "$other" ] && cat "$data/other.log" && rm -rf "$data.other"
 cat "$data/bare.log"

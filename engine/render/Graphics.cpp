@@ -201,11 +201,46 @@ void worldAxes(const GameObject& o, Vec2& ax, Vec2& ay) {
         ay = apply(ay);
     }
 }
+
+// Whether the image hides every pixel of the output, and so everything drawn before it: whole,
+// unrotated, at full alpha, over the whole output (and not clipped short of it), and with no
+// see-through texel at the size it is drawn. A scene's black veil at the start of a fade-in is
+// one: the first frame of the game is such a frame.
+bool hidesTheOutput(Renderer& r, const Image& img, const Rect& canvasArea) {
+    if (!img.enabled || !img.sprite || img.sprite->missing || img.color.a < 1.f ||
+        img.fillAmount < 1.f || img.gameObject().rotation() != 0.f)
+        return false;
+    const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+    auto covers = [&](const Rect& a) {
+        return a.x <= 0 && a.y <= 0 && a.x + a.w >= w && a.y + a.h >= h;
+    };
+    const Rect dst = img.screenRect();
+    return covers(dst) && covers(canvasArea) && r.opaqueSprite(r.loadSprite(img.sprite->path), dst);
+}
 }  // namespace
 
 void drawScene(Scene& scene, Renderer& r) {
+    // A scene made afresh may sit where the last one did, but it counts its frames from zero.
+    if (r.lastScene != &scene || scene.frame() < r.lastSceneFrame) r.sceneChanged();
+    r.lastScene = &scene;
+    r.lastSceneFrame = scene.frame();
     r.beginFrame(Color::black());
-    Camera* cam = scene.mainCamera;
+    const float k = Canvas::scale();
+    const Rect canvasArea = Canvas::screenRect();
+    const std::vector<GameObject*> canvas = canvasObjects(scene);
+    // What an opaque image over the whole output hides is not drawn at all: the same pixels,
+    // without rasterising, uploading or (for a software GL) compiling anything for it. The
+    // game's very first frame is all black veil, and it reaches the screen that much sooner.
+    size_t firstCanvas = 0;
+    const Image* cover = nullptr;
+    for (size_t i = canvas.size(); i-- > 0 && !cover;) {
+        const Image* img = canvas[i]->getComponent<Image>();
+        if (img && hidesTheOutput(r, *img, canvasArea)) {
+            cover = img;
+            firstCanvas = i;
+        }
+    }
+    Camera* cam = cover ? nullptr : scene.mainCamera;
     if (cam) {
         const Rect vp = pixelSnapped(cam->pixelRect());
         r.fillRect(vp, cam->background);
@@ -243,16 +278,18 @@ void drawScene(Scene& scene, Renderer& r) {
         }
         r.setClip(nullptr);
     }
-    const float k = Canvas::scale();
-    const Rect canvasArea = Canvas::screenRect();
     r.setClip(&canvasArea);
     Button* focus = FocusNavigator::focused(scene);
-    for (GameObject* o : canvasObjects(scene)) {
-        if (focus && o == &focus->gameObject())
+    for (size_t i = firstCanvas; i < canvas.size(); ++i) {
+        GameObject* o = canvas[i];
+        // The cover's own object: its ring and any component before the image lie under it.
+        bool hidden = cover && i == firstCanvas;
+        if (focus && o == &focus->gameObject() && !hidden)
             if (auto* img = o->getComponent<Image>(); img && img->active())
                 FocusNavigator::drawRing(r, *focus, *img);
         for (auto& comp : o->components()) {
-            if (!comp->enabled) continue;
+            if (hidden && comp.get() == cover) hidden = false;
+            if (!comp->enabled || hidden) continue;
             if (auto* img = dynamic_cast<Image*>(comp.get())) {
                 if (!img->sprite || img->sprite->missing || img->color.a <= 0) continue;
                 Rect dst = img->screenRect();

@@ -55,6 +55,8 @@ class LruCache {
 
     size_t size() const { return index_.size(); }
     size_t cost() const { return cost_; }
+    // The cost of every entry evicted over the bounds so far.
+    size_t evicted() const { return evicted_; }
 
   private:
     struct Entry {
@@ -72,6 +74,7 @@ class LruCache {
                 cost_ > maxCost_ && (oldest.frame != frame || cost_ > 2 * maxCost_);
             if (!tooMany && !tooCostly) break;
             cost_ -= oldest.cost;
+            evicted_ += oldest.cost;
             index_.erase(oldest.key);
             order_.pop_back();
         }
@@ -80,6 +83,7 @@ class LruCache {
     size_t maxEntries_;
     size_t maxCost_;
     size_t cost_ = 0;
+    size_t evicted_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing backend over SDL_Renderer. Knows nothing of scenes: the scene's draw pass turns
 // sprites, images and labels into these calls, in pixels of the output surface.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class Renderer {
     virtual Vec2 spriteSize(int sprite) const = 0;
 
     virtual void beginFrame(Color clear) = 0;
+    // Told by the draw pass before the first frame of each scene it draws (another scene, or
+    // the same one made afresh): the window's renderer gives the memory the last scene freed
+    // back to the system there.
+    virtual void sceneChanged() {}
     // Draws the sprite stretched into `dst` (output pixels, y down), rotated by `degrees`
     // counter-clockwise about the rectangle's centre, tinted by `tint` (alpha included).
     // The SVG is rasterised at the drawn size (cached per size), so it stays crisp.
@@ -37,6 +42,14 @@ class Renderer {
     // runs along the sprite's width, axisY down its height), for a squash across a spin.
     virtual void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) = 0;
     virtual void fillRect(Rect dst, Color color) = 0;
+    // True when the sprite drawn into `dst` at full tint has no see-through texel at that size,
+    // so it hides whatever lies under it (its raster is made now if it is not held already).
+    // False when unknown: a caller then draws what lies under it as usual.
+    virtual bool opaqueSprite(int sprite, Rect dst) {
+        (void)sprite;
+        (void)dst;
+        return false;
+    }
     // Limits drawing to `clip` (output pixels) until called again; nullptr draws everywhere.
     virtual void setClip(const Rect* clip) = 0;
     // Text in UTF-8 laid out in `box` (output pixels). Lines break on '\n' and, when `wrap`,
@@ -52,6 +65,11 @@ class Renderer {
     // The last finished frame's pixels at the output size, alpha set opaque. False (and logs)
     // when it cannot be read, leaving `out` empty.
     virtual bool readPixels(Pixels& out) = 0;
+
+    // The draw pass's note of the scene it drew last and that scene's frame; nothing else reads
+    // them.
+    const void* lastScene = nullptr;
+    uint64_t lastSceneFrame = 0;
 };
 
 }  // namespace engine

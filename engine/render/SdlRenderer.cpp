@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -59,6 +63,7 @@ SdlRenderer::~SdlRenderer() {
     sprites_.clear();
     text_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
+    if (white_) SDL_DestroyTexture(white_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -100,21 +105,51 @@ void SdlRenderer::ensureFrameTexture() {
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
 }
 
+void SdlRenderer::giveBackFreeMemory() {
+#if defined(__GLIBC__)
+    // glibc keeps freed memory inside its heap (only what lies above the heap's top goes back by
+    // itself), so a long windowed run's resident memory crept up some 9 MB over its first
+    // minutes, every page with a hole in it kept. Giving the free pages back takes a fraction
+    // of a millisecond. Headless runs draw only for pictures and skip it.
+    if (window_) malloc_trim(0);
+#endif
+    evictedAtGiveBack_ = sprites_.evictedTexels() + text_.evictedTexels();
+}
+
+// A scene change frees a whole scene's objects.
+void SdlRenderer::sceneChanged() { giveBackFreeMemory(); }
+
 void SdlRenderer::beginFrame(Color clear) {
     ++frameNumber_;
     // The window may have changed size: the budgets follow it.
     const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
     sprites_.setBudget(kSpriteScreens * screen);
     text_.setBudget(kTextScreens * screen);
+    // Textures below the mmap threshold (labels, small sprites) come from the heap: once the
+    // caches have turned over two screens of texels, the holes they left go back too.
+    if (sprites_.evictedTexels() + text_.evictedTexels() - evictedAtGiveBack_ >= 2 * screen)
+        giveBackFreeMemory();
     if (window_) {
         ensureFrameTexture();
         SDL_SetRenderTarget(renderer_, frame_);
         applyClip();
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
-                           channel(clear.a));
+    clearFrame(channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+}
+
+void SdlRenderer::clearFrame(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderClear(renderer_);
+    oneColourFrame_ = true;
+    frameColour_[0] = r, frameColour_[1] = g, frameColour_[2] = b, frameColour_[3] = a;
+}
+
+bool SdlRenderer::coversTheOutput(Rect dst) const {
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    const bool clipCovers = !clipped_ || (clip_.x <= 0 && clip_.y <= 0 && clip_.x + clip_.w >= w &&
+                                          clip_.y + clip_.h >= h);
+    return clipCovers && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= w && dst.y + dst.h >= h;
 }
 
 void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) {
@@ -122,6 +157,17 @@ void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bo
     bool opaque = false;
     SDL_Texture* tex = sprites_.texture(sprite, dst.w, dst.h, frameNumber_, &opaque);
     if (!tex) return;
+    // A one-colour sprite over the whole output at full, white tint leaves the frame that colour
+    // (a black veil): the frame is cleared to it instead, and a window's frame made of clears
+    // alone reaches the screen without a textured draw (a software GL compiles its textured
+    // pipeline on the first one, some milliseconds the game's first frame need not wait for).
+    uint32_t abgr = 0;
+    if (window_ && tint.r >= 1.f && tint.g >= 1.f && tint.b >= 1.f && tint.a >= 1.f &&
+        degrees == 0.f && coversTheOutput(dst) && sprites_.oneColour(sprite, abgr)) {
+        clearFrame(abgr & 0xff, abgr >> 8 & 0xff, abgr >> 16 & 0xff, abgr >> 24);
+        return;
+    }
+    oneColourFrame_ = false;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     const Uint8 alpha = channel(tint.a);
     SDL_SetTextureAlphaMod(tex, alpha);
@@ -137,11 +183,18 @@ void SdlRenderer::drawSprite(int sprite, Rect dst, float degrees, Color tint, bo
     }
 }
 
+bool SdlRenderer::opaqueSprite(int sprite, Rect dst) {
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    bool opaque = false;
+    return sprites_.texture(sprite, dst.w, dst.h, frameNumber_, &opaque) && opaque;
+}
+
 void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) {
     const float w = std::hypot(axisX.x, axisX.y), h = std::hypot(axisY.x, axisY.y);
     if (w <= 0 || h <= 0 || tint.a <= 0) return;
     SDL_Texture* tex = sprites_.texture(sprite, w, h, frameNumber_);
     if (!tex) return;
+    oneColourFrame_ = false;
     const SDL_Color c{static_cast<Uint8>(channel(tint.r)), static_cast<Uint8>(channel(tint.g)),
                       static_cast<Uint8>(channel(tint.b)), static_cast<Uint8>(channel(tint.a))};
     auto corner = [&](float u, float v) {
@@ -155,14 +208,46 @@ void SdlRenderer::drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axi
     SDL_RenderGeometry(renderer_, tex, quad, 4, triangles, 6);
 }
 
+SDL_Texture* SdlRenderer::whiteTexel() {
+    if (white_ || whiteTried_ || !window_) return white_;
+    whiteTried_ = true;
+    // SDL's own software renderer rounds a tinted blend apart from a blended fill, and has no
+    // pipelines to compile: it keeps its plain fills.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+        std::strcmp(info.name, "software") == 0)
+        return nullptr;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t white = 0xffffffffu;
+    if (white_ && SDL_UpdateTexture(white_, nullptr, &white, 4) != 0) {
+        SDL_DestroyTexture(white_);
+        white_ = nullptr;
+    }
+    if (white_) SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+    return white_;
+}
+
 void SdlRenderer::fillRect(Rect dst, Color color) {
     if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+    const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b);
+    const Uint8 a = channel(color.a);
     // An opaque fill is a plain fill (the software renderer's blended one costs ten times more).
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
-                           channel(color.a));
+    const SDL_BlendMode blend = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    oneColourFrame_ = false;
+    // In a window a fill is a white texel tinted: the same pixels as an untextured fill, but
+    // through the textured pipeline every sprite and label uses. A software OpenGL compiles each
+    // pipeline the first time it draws with it, and the untextured one was the first frame's
+    // only other (about 5 ms of compiling before the window showed anything).
+    if (SDL_Texture* white = whiteTexel()) {
+        SDL_SetTextureColorMod(white, r, g, b);
+        SDL_SetTextureAlphaMod(white, a);
+        SDL_SetTextureBlendMode(white, blend);
+        SDL_RenderCopyF(renderer_, white, nullptr, &rect);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
@@ -205,6 +290,7 @@ void SdlRenderer::drawText(const std::string& utf8, FontFace face, float pixelSi
     for (const TextCache::Line& line : block.lines) {
         const TextCache::LineTexture& t = text_.line(block, line.text, frameNumber_);
         if (t.texture) {
+            oneColourFrame_ = false;
             float x = box.x;
             if (h == HAlign::Center) x += (box.w - line.width) * 0.5f;
             if (h == HAlign::Right) x += box.w - line.width;
@@ -230,7 +316,13 @@ Vec2 SdlRenderer::measureText(const std::string& utf8, FontFace face, float pixe
 void SdlRenderer::endFrame() {
     if (window_ && frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        if (oneColourFrame_) {
+            SDL_SetRenderDrawColor(renderer_, frameColour_[0], frameColour_[1], frameColour_[2],
+                                   frameColour_[3]);
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
     }
     if (window_) {
         SDL_RenderPresent(renderer_);

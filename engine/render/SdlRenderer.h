@@ -30,9 +30,11 @@ class SdlRenderer final : public Renderer {
     int loadSprite(const std::string& path) override;
     Vec2 spriteSize(int sprite) const override;
     void beginFrame(Color clear) override;
+    void sceneChanged() override;
     void drawSprite(int sprite, Rect dst, float degrees, Color tint, bool flipX) override;
     void drawSpriteSkewed(int sprite, Vec2 centre, Vec2 axisX, Vec2 axisY, Color tint) override;
     void fillRect(Rect dst, Color color) override;
+    bool opaqueSprite(int sprite, Rect dst) override;
     void setClip(const Rect* clip) override;
     void drawText(const std::string& utf8, FontFace face, float pixelSize, Color color, Rect box,
                   HAlign h, VAlign v, bool wrap) override;
@@ -58,6 +60,10 @@ class SdlRenderer final : public Renderer {
   private:
     void ensureFrameTexture();
     void applyClip();
+    SDL_Texture* whiteTexel();
+    void giveBackFreeMemory();
+    void clearFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    bool coversTheOutput(Rect dst) const;
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
@@ -65,6 +71,14 @@ class SdlRenderer final : public Renderer {
     // A window's frames are drawn here, then copied to the screen, so a finished frame can
     // still be read back after present (the back buffer is undefined by then).
     SDL_Texture* frame_ = nullptr;
+    // A window's fills are this white texel stretched and tinted; see fillRect.
+    SDL_Texture* white_ = nullptr;
+    bool whiteTried_ = false;
+    // Whether the frame so far is one colour only (cleared, and perhaps covered whole by a
+    // one-colour sprite since), and that colour: such a frame goes to the screen as a clear.
+    bool oneColourFrame_ = false;
+    uint8_t frameColour_[4] = {0, 0, 0, 0};
+    size_t evictedAtGiveBack_ = 0;  // the caches' evicted texels at the last giveBackFreeMemory
     uint64_t frameNumber_ = 1;
     bool clipped_ = false;
     struct PixelRect {

@@ -28,8 +28,17 @@ class SpriteCache {
     // Valid until the next call. `frame` marks use, so this frame's textures are kept longest.
     // `opaque`, when given, tells whether every texel of it is fully opaque.
     SDL_Texture* texture(int sprite, float w, float h, uint64_t frame, bool* opaque = nullptr);
+    // True, with its colour (ABGR, as its texels), for a sprite found to be one opaque colour
+    // all over; false until it has been rasterised once.
+    bool oneColour(int sprite, uint32_t& abgr) const {
+        if (sprite < 0 || sprite >= static_cast<int>(sprites_.size()) || !sprites_[sprite].uniform)
+            return false;
+        abgr = sprites_[sprite].colour;
+        return true;
+    }
     size_t cachedTextures() const { return textures_.size(); }
     size_t cachedTexels() const { return textures_.cost(); }
+    size_t evictedTexels() const { return textures_.evicted(); }
     void setBudget(size_t maxPixels) { textures_.setMaxCost(maxPixels); }
     void clear() { textures_.clear(); }
 

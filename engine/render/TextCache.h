@@ -52,6 +52,7 @@ class TextCache {
     const LineTexture& line(const Block& block, const std::string& text, uint64_t frame);
     size_t cachedTextures() const { return textures_.size(); }
     size_t cachedTexels() const { return textures_.cost(); }
+    size_t evictedTexels() const { return textures_.evicted(); }
     void setBudget(size_t maxPixels) { textures_.setMaxCost(maxPixels); }
     void clear();
 

@@ -59,6 +59,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", look.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.windowClass.c_str(), 0);
     }
+    // The icon's SVG is rasterised while SDL starts its video and input, which takes far longer.
+    // On every way out the reading ends before its surface goes.
+    struct IconReading {
+        SDL_Surface* surface = nullptr;
+        std::thread reader;
+        SDL_Surface* wait() {
+            if (reader.joinable()) reader.join();
+            return surface;
+        }
+        ~IconReading() {
+            wait();
+            if (surface) SDL_FreeSurface(surface);
+        }
+    } icon;
+    icon.reader = std::thread([&icon, path = look.iconPath] { icon.surface = loadIcon(path); });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -85,9 +100,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
     }
     SDL_GetWindowSize(w, &screen.width, &screen.height);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(w, input, screen));
-    if (SDL_Surface* icon = loadIcon(look.iconPath)) {
-        SDL_SetWindowIcon(w, icon);  // the window keeps its own copy
-        SDL_FreeSurface(icon);
+    if (SDL_Surface* picture = icon.wait()) {
+        SDL_SetWindowIcon(w, picture);  // the window keeps its own copy
         platform->hasIcon_ = true;
     }
     return platform;

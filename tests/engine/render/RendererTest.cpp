@@ -264,6 +264,28 @@ TEST_F(RendererTest, OpaqueSpritesAndFillsCoverWhatIsBelowYetStillFade) {
     for (int x : {8, 24, 40}) EXPECT_TRUE(near(f->at(x, 14), {0, 255, 0})) << f->at(x, 14);
 }
 
+// What the draw pass leaves out under an opaque cover rests on this answer: only a sprite with
+// no see-through texel at the drawn size is opaque (a soft edge or a hole is not), and a
+// handle that names nothing is not.
+TEST_F(RendererTest, OnlyASpriteWithNoSeeThroughTexelIsOpaque) {
+    auto r = Renderer::offscreen(32, 32);
+    const int solid = r->loadSprite(
+        write("solid.svg", svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#123456\"/>")));
+    const int round = r->loadSprite(
+        write("round.svg", svg("0 0 4 4", "<circle cx=\"2\" cy=\"2\" r=\"2\" fill=\"#123456\"/>")));
+    const int faint = r->loadSprite(write(
+        "faint.svg",
+        svg("0 0 4 4", "<rect width=\"4\" height=\"4\" fill=\"#123456\" fill-opacity=\"0.98\"/>")));
+    r->beginFrame(Color::black());
+    EXPECT_TRUE(r->opaqueSprite(solid, {0, 0, 32, 32}));
+    EXPECT_TRUE(r->opaqueSprite(solid, {-10, -10, 300, 300})) << "at another size too";
+    EXPECT_FALSE(r->opaqueSprite(round, {0, 0, 32, 32}));
+    EXPECT_FALSE(r->opaqueSprite(faint, {0, 0, 32, 32}));
+    EXPECT_FALSE(r->opaqueSprite(-1, {0, 0, 32, 32}));
+    EXPECT_FALSE(r->opaqueSprite(solid, {0, 0, 0, 32})) << "drawn at no size it covers nothing";
+    r->endFrame();
+}
+
 TEST_F(RendererTest, ClipLimitsDrawingUntilCleared) {
     auto r = Renderer::offscreen(40, 40);
     const Rect left{0, 0, 20, 40}, empty{10, 10, 0, 0};

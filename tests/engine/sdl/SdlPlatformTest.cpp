@@ -2,7 +2,10 @@
 // callback and the screen. SDL's dummy video driver stands in for a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace engine {
@@ -385,6 +389,118 @@ TEST(SdlWindowLook, TitleClassAndIconReachTheWindow) {
     }
     unsetenv("SDL_VIDEO_X11_WMCLASS");
     unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+}
+
+// On a real display the window's renderer draws fills as a tinted white texel (one pipeline
+// fewer for a software OpenGL to compile); each must leave the pixels SDL's own fill leaves:
+// opaque and blended, odd tints, edges off the pixel grid. Skipped without a display or where
+// the window's renderer is SDL's software one (which keeps the plain fills).
+TEST(SdlWindowFills, AFillLeavesThePixelsOfSdlsOwnFill) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    Input input;
+    Screen screen;
+    std::string error;
+    auto platform = SdlPlatform::init(160, 120, {"fills"}, input, screen, error);
+    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    if (!platform) GTEST_SKIP() << error;
+    std::unique_ptr<Renderer> r = platform->createRenderer();
+    ASSERT_TRUE(r);
+    SDL_Renderer* sdl = static_cast<SdlRenderer&>(*r).sdlRenderer();
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(sdl, &info), 0);
+    if (info.flags & SDL_RENDERER_SOFTWARE) GTEST_SKIP() << "software renderer";
+
+    struct Case {
+        const char* name;
+        Color color;
+        Rect box;  // in the left half; SDL's fill goes 80 px to the right
+    };
+    const Case cases[] = {
+        {"opaque", {1.f, 0.f, 0.f, 1.f}, {2, 2, 20, 20}},
+        {"half see-through", {0.f, 0.2f, 1.f, 0.5f}, {26, 2, 20, 20}},
+        {"faint", {1.f, 1.f, 1.f, 0.1f}, {50, 2, 20, 20}},
+        {"odd tint", {0.3f, 0.61f, 0.87f, 0.73f}, {2, 30, 20, 20}},
+        {"edges off the grid", {0.75f, 0.5f, 0.25f, 0.6f}, {26.4f, 30.6f, 17.3f, 9.55f}},
+        {"thin opaque", {0.1f, 0.9f, 0.4f, 1.f}, {50.5f, 30.2f, 0.8f, 19.f}},
+    };
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(v * 255.f)); };
+    r->beginFrame(Color{0.2f, 0.4f, 0.3f, 1.f});
+    // Something to blend over that differs from texel to texel.
+    for (int y = 0; y < 120; y += 4) r->fillRect({0, float(y), 160, 2}, {0.9f, 0.8f, 0.1f, 1.f});
+    for (const Case& c : cases) {
+        r->fillRect(c.box, c.color);
+        SDL_SetRenderDrawBlendMode(sdl, c.color.a < 1.f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                               channel(c.color.a));
+        const SDL_FRect theirs{c.box.x + 80, c.box.y, c.box.w, c.box.h};
+        SDL_RenderFillRectF(sdl, &theirs);
+    }
+    r->endFrame();
+    Pixels px;
+    ASSERT_TRUE(r->readPixels(px));
+    ASSERT_EQ(px.width, 160);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int differing = 0;
+        for (int y = static_cast<int>(c.box.y) - 1; y <= c.box.y + c.box.h + 1; ++y)
+            for (int x = static_cast<int>(c.box.x) - 1; x <= c.box.x + c.box.w + 1; ++x)
+                if (px.at(x, y) != px.at(x + 80, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(px.at(static_cast<int>(c.box.x + c.box.w / 2), static_cast<int>(c.box.y + 5)),
+                  px.at(150, 115))
+            << "the fill left no mark";
+    }
+}
+
+// A window's frame that a one-colour sprite covers whole goes to the screen as a clear of that
+// colour; it must read back as the very colour the sprite has (channels in their places), and a
+// draw after the cover must still show. Skipped without a display.
+TEST(SdlWindowFills, AOneColourCoverReadsBackAsItsColour) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    Input input;
+    Screen screen;
+    std::string error;
+    auto platform = SdlPlatform::init(160, 120, {"cover"}, input, screen, error);
+    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    if (!platform) GTEST_SKIP() << error;
+    std::unique_ptr<Renderer> r = platform->createRenderer();
+    ASSERT_TRUE(r);
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/pp-cover-" + std::to_string(::getpid()) + ".svg";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\">"
+            "<rect width=\"4\" height=\"4\" fill=\"#336699\"/></svg>",
+            f);
+        std::fclose(f);
+    }
+    const int cover = r->loadSprite(path);
+    ASSERT_GE(cover, 0);
+    for (bool drawAfter : {false, true}) {
+        SCOPED_TRACE(drawAfter ? "a fill after the cover" : "the cover alone");
+        r->beginFrame(Color{0.9f, 0.1f, 0.1f, 1.f});
+        r->fillRect({0, 0, 50, 50}, Color{0.f, 1.f, 0.f, 1.f});
+        r->drawSprite(cover, {-20, -20, 300, 300}, 0, Color::white(), false);
+        if (drawAfter) r->fillRect({10, 10, 20, 20}, Color{1.f, 1.f, 0.f, 1.f});
+        r->endFrame();
+        Pixels px;
+        ASSERT_TRUE(r->readPixels(px));
+        EXPECT_EQ(px.at(0, 0), 0xff336699u);
+        EXPECT_EQ(px.at(100, 100), 0xff336699u);
+        EXPECT_EQ(px.at(159, 119), 0xff336699u);
+        EXPECT_EQ(px.at(15, 15), drawAfter ? 0xffffff00u : 0xff336699u);
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
