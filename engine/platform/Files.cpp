@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,9 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
     if (::fsync(dir) != 0 && errno != EINVAL)
         logLine("wrote " + path + ", but its folder could not be flushed: " + std::strerror(errno));
     ::close(dir);
+    // In the browser the folder lives in memory until the page copies it to lasting storage:
+    // only whole files ever reach it.
+    persistFiles();
     return true;
 }
 

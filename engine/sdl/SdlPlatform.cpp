@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
@@ -117,7 +118,12 @@ std::unique_ptr<Renderer> SdlPlatform::createRenderer() {
     // Looking the fonts up (fontconfig's start and matches, opening the first face) cost the
     // first frame several milliseconds; beside the software renderer's start, which takes far
     // longer, they are ready by then. Nothing else uses the fonts until the renderer exists.
-    std::thread fonts([] { engine::fonts().fileFor(FontFace::Latin, "0"); });
+    auto lookUp = [] { engine::fonts().fileFor(FontFace::Latin, "0"); };
+    if constexpr (!kThreads) {
+        lookUp();
+        return SdlRenderer::forWindow(window_);
+    }
+    std::thread fonts(lookUp);
     std::unique_ptr<Renderer> renderer = SdlRenderer::forWindow(window_);
     fonts.join();
     return renderer;
