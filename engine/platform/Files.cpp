@@ -80,7 +80,7 @@ std::string randomTail() {
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kTempRandomChars];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         // No kernel randomness: the clock and the process still make clashes rare, and the
         // exclusive create turns a clash into another try.
         uint64_t x =

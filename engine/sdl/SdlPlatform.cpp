@@ -41,7 +41,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
         const char* v = SDL_getenv(name);
         return !v || !*v;
     };
-    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+    // The browser's page always has its canvas.
+    if (!kInBrowser && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
         error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
