@@ -13,6 +13,11 @@ foreach(var PP_WEB_DEPS PP_HOST_BUILD PP_WEB_FONTS)
   endif()
 endforeach()
 
+# The page is downloaded before it plays: optimise for size (-O3 makes the .wasm 9% larger, with
+# no frame rate to show for it).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   # libc++ 13 keeps the coroutine machinery under std::experimental (see engine/core/Coroutine.h)
   -Wno-deprecated-experimental-coroutine
@@ -88,12 +93,15 @@ set(PP_PAGE_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','UTF8ToString','addRunDependency','removeRunDependency']"
   # The page's frame callback runs the frames; main returns, the runtime stays.
   -sEXIT_RUNTIME=0
-  # Shipped files, at the folders the engine was compiled to look in.
+  # Shipped files, at the folders the engine was compiled to look in: the assets the desktop
+  # install ships (not the scores or notes beside them), the sounds, rasters and fonts.
   # (SHELL: keeps CMake from folding the repeated option into one.)
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PP_HOST_BUILD}/sounds@/sounds"
   "SHELL:--preload-file ${PP_HOST_BUILD}/rasters@/rasters"
   "SHELL:--preload-file ${PP_WEB_FONTS}@/fonts")
+foreach(file ${PP_SHIPPED_ASSETS})
+  list(APPEND PP_PAGE_OPTIONS "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${file}@/assets/${file}")
+endforeach()
 set(PP_PAGE_DEPENDS)
 # The page's own files (the page helper's web/ folder); without them emscripten's plain shell.
 if(EXISTS ${CMAKE_SOURCE_DIR}/web/shell.html)
@@ -108,8 +116,9 @@ foreach(js pre post)
 endforeach()
 target_link_options(puddle-panic PRIVATE ${PP_PAGE_OPTIONS})
 # The packaged files are read at link time: relink when any of them changes.
-file(GLOB_RECURSE PP_PACKAGED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
-  ${PP_HOST_BUILD}/sounds/* ${PP_HOST_BUILD}/rasters/made ${PP_WEB_FONTS}/*)
+list(TRANSFORM PP_SHIPPED_ASSETS PREPEND ${CMAKE_SOURCE_DIR}/assets/ OUTPUT_VARIABLE PP_PACKAGED)
+file(GLOB PP_PACKAGED_BUILT CONFIGURE_DEPENDS ${PP_HOST_BUILD}/sounds/* ${PP_WEB_FONTS}/*)
+list(APPEND PP_PACKAGED ${PP_PACKAGED_BUILT} ${PP_HOST_BUILD}/rasters/made)
 set_property(TARGET puddle-panic APPEND PROPERTY LINK_DEPENDS ${PP_PAGE_DEPENDS} ${PP_PACKAGED})
 # The page's icons beside it.
 if(EXISTS ${CMAKE_SOURCE_DIR}/web/favicon.sh)
