@@ -82,6 +82,7 @@ class GameCounter {
     int32_t last_ = 0;
     bool seen_ = false;
 };
+
 // One run of the game, from its start to its end, a frame at a time (see app/FrameLoop.h).
 class GameRun : public FrameLoopBody {
   public:

@@ -36,7 +36,8 @@ std::optional<FontFile> matchFont(const char* /*name*/, const char* family, char
     auto squeezed = [](std::string text) {
         std::string out;
         for (char c : text)
-            if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(c));
+            if (c != ' ' && c != '-' && c != '_')
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return out;
     };
     const std::string want = squeezed(family);
