@@ -6,13 +6,21 @@
 #include "engine/platform/BrowserPage.h"
 
 namespace {
+// A headless run's share of each display refresh (about 16.7 ms): the rest is the page's.
+constexpr double kHeadlessSliceMs = 10.0;
+
 void pageFrame(void* arg) {
     auto* body = static_cast<FrameLoopBody*>(arg);
-    if (body->frame()) return;
-    emscripten_cancel_main_loop();
-    const int code = body->finish();
-    delete body;
-    engine::reportRunEnded(code);
+    const double start = emscripten_get_now();
+    do {
+        if (!body->frame()) {
+            emscripten_cancel_main_loop();
+            const int code = body->finish();
+            delete body;
+            engine::reportRunEnded(code);
+            return;
+        }
+    } while (!body->shown() && emscripten_get_now() - start < kHeadlessSliceMs);
 }
 }  // namespace
 

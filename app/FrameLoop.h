@@ -11,6 +11,9 @@ class FrameLoopBody {
     virtual bool frame() = 0;
     // After the last frame: the run's end. Returns the exit code.
     virtual int finish() = 0;
+    // True when each frame is shown as it is made (a window): one a display refresh in the
+    // browser. A run that shows nothing (headless) does as many as fit in a slice of each.
+    virtual bool shown() const = 0;
 };
 
 // Desktop: runs the frames back to back, then finish; returns its exit code. Browser: hands the

@@ -91,6 +91,7 @@ class GameRun : public FrameLoopBody {
     bool start();
     bool frame() override;
     int finish() override;
+    bool shown() const override { return window_ != nullptr; }
     int exitCode() const { return exitCode_; }
 
   private:
