@@ -6,6 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
@@ -22,11 +23,13 @@ constexpr long kLongestDrag = 3600;
 
 template <class T>
 bool number(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    // "inf" and "nan" read as floats, but name no point on the screen.
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        // "inf" and "nan" read as floats, but name no point on the screen.
+        return engine::parseFloat(s, out) && std::isfinite(out);
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
 }
 }  // namespace
 

@@ -2,13 +2,20 @@
 
 #include <charconv>
 #include <cstring>
+#include <type_traits>
+
+#include "engine/core/FloatText.h"
 
 namespace {
 template <class T>
 bool number(const std::string& s, T& out) {
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::parseFloat(s, out);
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
 }
 
 bool frameAction(const std::string& v, FrameAction& out) {

@@ -14,6 +14,7 @@
 #include "app/AppFolders.h"
 #include "app/Autoplay.h"
 #include "app/Dump.h"
+#include "app/FrameLoop.h"
 #include "app/InputScript.h"
 #include "app/QuitSignal.h"
 #include "app/ShippedFiles.h"
@@ -24,10 +25,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/BackgroundWriter.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileOpener.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Focus.h"
 #include "engine/render/Graphics.h"
@@ -85,29 +88,54 @@ class GameCounter {
     int32_t last_ = 0;
     bool seen_ = false;
 };
-}  // namespace
 
-int runGame(const Options& o) {
-    // Everything of the run (scenes, services, assets) ends when this returns.
-    engine::RuntimeScope run;
-    run.runtime().folders = puddlePanicFolders();
+// One run of the game, from its start to its end, a frame at a time (see app/FrameLoop.h).
+class GameRun : public FrameLoopBody {
+  public:
+    explicit GameRun(const Options& o) : o_(o), games_(o.games) {}
+    // Everything before the first frame; false when the run cannot start (exitCode() says how).
+    bool start();
+    bool frame() override;
+    int finish() override;
+    bool shown() const override { return window_ != nullptr; }
+    int exitCode() const { return exitCode_; }
+
+  private:
+    using clock = std::chrono::steady_clock;
+    const Options o_;
+    // Everything of the run (scenes, services, assets) ends with this, after the rest.
+    engine::RuntimeScope run_;
+    // The shared board's client, when an address is set; it ends before the run's scenes.
+    std::unique_ptr<OnlineGamesService> onlineBoard_;
+    InputScript script_;
+    std::unique_ptr<engine::SdlPlatform> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<Autoplay> bot_;
+    GameCounter games_;
+    clock::time_point last_;
+    long frame_ = 0;
+    int exitCode_ = 0;
+};
+
+bool GameRun::start() {
+    const Options& o = o_;
+    run_.runtime().folders = puddlePanicFolders();
     if (!o.dataDir.empty()) engine::setDataDirOverride(o.dataDir);
     // A half-removed install would otherwise play on with blank sprites and no sound.
     const std::string missing = shippedFilesProblem(engine::assetDir(), engine::soundDir());
     if (!missing.empty()) {
         std::fprintf(stderr, "puddle-panic: %s\n", missing.c_str());
-        return 1;
+        return exitCode_ = 1, false;
     }
     // Before anything loads or saves: a second copy on the same folder plays without saving.
     engine::lockDataDir();
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
     // With an online board the scores go there too; without one they stay on this computer.
-    std::unique_ptr<OnlineGamesService> onlineBoard;
     if (std::optional<engine::HttpUrl> url =
             online::chooseBoard(o.leaderboardUrl, engine::dataDir())) {
-        onlineBoard = std::make_unique<OnlineGamesService>(*url);
-        PlayGamesServices::useClient(onlineBoard.get());
+        onlineBoard_ = std::make_unique<OnlineGamesService>(*url);
+        PlayGamesServices::useClient(onlineBoard_.get());
     }
     // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
     engine::FocusNavigator::ringEdge = palette::ink;
@@ -116,44 +144,57 @@ int runGame(const Options& o) {
     const std::string first = o.scene.empty() ? firstSceneName() : o.scene;
     if (!engine::scenes().has(first)) {
         std::fprintf(stderr, "puddle-panic: unknown scene '%s'\n", first.c_str());
-        return 2;
+        return exitCode_ = 2, false;
     }
-    InputScript script;
     if (!o.inputFile.empty()) {
         std::string error;
-        if (!script.load(o.inputFile, error)) {
+        if (!script_.load(o.inputFile, error)) {
             std::fprintf(stderr, "puddle-panic: %s\n", error.c_str());
-            return 2;
+            return exitCode_ = 2, false;
         }
     }
 
-    std::unique_ptr<engine::SdlPlatform> window;
-    std::unique_ptr<engine::Renderer> renderer;
     if (!o.headless) {
         std::string error;
         const engine::WindowLook look{"Puddle Panic", PP_APP_ID, engine::assetDir() + "/icon.svg"};
-        window = engine::SdlPlatform::init(o.width, o.height, look, engine::input(),
-                                           engine::screen(), error);
-        if (!window) {
+        window_ = engine::SdlPlatform::init(o.width, o.height, look, engine::input(),
+                                            engine::screen(), error);
+        if (!window_) {
             std::fprintf(stderr,
                          "puddle-panic: cannot open a window (%s); to play without a display run: "
                          "puddle-panic --headless --autoplay --frames 3600\n",
                          error.c_str());
-            return 1;
+            return exitCode_ = 1, false;
         }
-        window->onFocus = [](bool focused) { engine::scenes().current()->broadcastFocus(focused); };
+        window_->onFocus = [](bool focused) {
+            engine::scenes().current()->broadcastFocus(focused);
+        };
         // Opening the sound device (OpenAL's backends and mixer) takes a few milliseconds that
         // the renderer's start, far longer and mostly the software GL loading itself, covers.
         std::unique_ptr<engine::AudioDevice> sound;
-        std::thread opening([&sound] { sound = engine::AudioDevice::open(true); });
-        renderer = window->createRenderer();
-        opening.join();
+        if constexpr (engine::kThreads) {
+            std::thread opening([&sound] { sound = engine::AudioDevice::open(true); });
+            renderer_ = window_->createRenderer();
+            opening.join();
+        } else {
+            renderer_ = window_->createRenderer();
+            sound = engine::AudioDevice::open(true);
+        }
         engine::setAudioDevice(std::move(sound));
-        // Only a windowed run opens the browser; headless ones log the address instead.
-        engine::setUrlOpener([](const std::string& url) { engine::spawnSystemOpener(url); });
-        // Likewise files go to the desktop's opener and text to its clipboard only here.
-        engine::setFileOpener(engine::openWithSystemOpener);
-        engine::SdlPlatform* platform = window.get();
+        if (engine::kInBrowser) {
+            // The page is the browser build's desktop: addresses open in a tab of their own,
+            // and a shared picture is offered as a download or to the share sheet.
+            engine::setUrlOpener([](const std::string& url) { engine::openInNewTab(url); });
+            engine::setFileOpener([](const std::string& path) {
+                return engine::offerPicture(path) ? std::string("the browser") : std::string();
+            });
+        } else {
+            // Only a windowed run opens the browser; headless ones log the address instead.
+            engine::setUrlOpener([](const std::string& url) { engine::spawnSystemOpener(url); });
+            // Likewise files go to the desktop's opener and text to its clipboard only here.
+            engine::setFileOpener(engine::openWithSystemOpener);
+        }
+        engine::SdlPlatform* platform = window_.get();
         engine::setClipboardWriter(
             [platform](const std::string& text) { platform->setClipboardText(text); });
     } else {
@@ -162,61 +203,64 @@ int runGame(const Options& o) {
         engine::setAudioDevice(engine::AudioDevice::open(false));
     }
 
-    std::unique_ptr<Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<Autoplay>(o.autoplaySkill);
+    if (o.autoplay) bot_ = std::make_unique<Autoplay>(o.autoplaySkill);
 
-    engine::Input& input = engine::input();
     engine::scenes().load(first);
     engine::scenes().applyPending();
+    last_ = clock::now();
+    return true;
+}
 
-    GameCounter games(o.games);
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    bool running = true;
-    int exitCode = 0;
-    for (long frame = 0; running; ++frame) {
-        // A quit signal ends the run here, between two whole frames.
-        if (quitSignalled()) break;
-        engine::Scene& scene = *engine::scenes().current();
-        float dt = kHeadlessFrame;
-        if (window) {
-            running = window->newFrame();
-            const auto now = clock::now();
-            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-            last = now;
-            if (!running) break;
-        }
-        script.apply(frame, scene, input);
-        if (bot) bot->act(scene, input);
-
-        scene.update(dt);
-
-        // A capture asked for during this frame is a picture of this frame, so it too makes a
-        // headless run draw.
-        const bool capture = engine::captureWanted();
-        const bool shoot = due(o.screenshots, frame);
-        if (window) {
-            engine::drawScene(scene, *renderer);
-        } else if (shoot || capture) {
-            if (!renderer) renderer = engine::Renderer::offscreen(o.width, o.height);
-            engine::drawScene(scene, *renderer);
-        }
-        if (shoot)
-            for (const FrameAction& a : o.screenshots)
-                if (a.frame == frame && !renderer->savePng(a.path)) exitCode = 1;
-        if (capture) engine::answerCapturesFrom(*renderer);
-
-        scene.endFrame();
-        for (const FrameAction& a : o.dumps)
-            if (a.frame == frame && !engine::writeFileAtomic(a.path, dumpScene(scene, frame)))
-                exitCode = 1;
-
-        input.nextFrame();
-        engine::audioDevice().update(dt);
-        engine::scenes().applyPending();
-        if (o.frames > 0 && frame + 1 >= o.frames) running = false;
-        if (games.frameEnded(frame)) running = false;
+bool GameRun::frame() {
+    const Options& o = o_;
+    const long frame = frame_++;
+    engine::Input& input = engine::input();
+    // A quit signal ends the run here, between two whole frames.
+    if (quitSignalled()) return false;
+    engine::Scene& scene = *engine::scenes().current();
+    float dt = kHeadlessFrame;
+    if (window_) {
+        const bool open = window_->newFrame();
+        const auto now = clock::now();
+        dt = std::min(0.1f, std::chrono::duration<float>(now - last_).count());
+        last_ = now;
+        if (!open) return false;
     }
+    script_.apply(frame, scene, input);
+    if (bot_) bot_->act(scene, input);
+
+    scene.update(dt);
+
+    // A capture asked for during this frame is a picture of this frame, so it too makes a
+    // headless run draw.
+    const bool capture = engine::captureWanted();
+    const bool shoot = due(o.screenshots, frame);
+    if (window_) {
+        engine::drawScene(scene, *renderer_);
+    } else if (shoot || capture) {
+        if (!renderer_) renderer_ = engine::Renderer::offscreen(o.width, o.height);
+        engine::drawScene(scene, *renderer_);
+    }
+    if (shoot)
+        for (const FrameAction& a : o.screenshots)
+            if (a.frame == frame && !renderer_->savePng(a.path)) exitCode_ = 1;
+    if (capture) engine::answerCapturesFrom(*renderer_);
+
+    scene.endFrame();
+    for (const FrameAction& a : o.dumps)
+        if (a.frame == frame && !engine::writeFileAtomic(a.path, dumpScene(scene, frame)))
+            exitCode_ = 1;
+
+    input.nextFrame();
+    engine::audioDevice().update(dt);
+    engine::scenes().applyPending();
+    bool running = true;
+    if (o.frames > 0 && frame + 1 >= o.frames) running = false;
+    if (games_.frameEnded(frame)) running = false;
+    return running;
+}
+
+int GameRun::finish() {
     if (engine::Scene* s = engine::scenes().current()) s->broadcastApplicationQuit();
     engine::scenes().unload();
     // What the quit saved, and every save before it, is on disk before the run lets go of the
@@ -224,7 +268,14 @@ int runGame(const Options& o) {
     engine::backgroundWriter().wait();
     engine::screenCaptures().waiting.clear();  // nobody is left to take them
     engine::setClipboardWriter(nullptr);       // it points at the window, which goes next
-    renderer.reset();
+    renderer_.reset();
     engine::setAudioDevice(nullptr);
-    return exitCode;
+    return exitCode_;
+}
+}  // namespace
+
+int runGame(const Options& o) {
+    auto run = std::make_unique<GameRun>(o);
+    if (!run->start()) return run->exitCode();
+    return runFrameLoop(std::move(run));
 }

@@ -1,6 +1,5 @@
 #include "data/SaveDocument.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "data/DatabaseObject.h"
 #include "data/DuckObject.h"
 #include "data/InventoryObject.h"
+#include "engine/core/FloatText.h"
 
 using engine::Json;
 
@@ -322,10 +322,7 @@ Json SaveDocument::floatNumber(float value) {
     // The shortest text that reads back as this float; nlohmann then writes the double nearest
     // that text, which is as short. The exact double is the fallback in the rare case where
     // going through double would round to a neighbouring float.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    *res.ptr = '\0';
-    const double brief = std::strtod(buf, nullptr);
+    const double brief = std::strtod(engine::shortestText(value).c_str(), nullptr);
     return static_cast<float>(brief) == value ? brief : static_cast<double>(value);
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "services/LeaderboardId.h"
@@ -475,6 +476,8 @@ int LocalGamesService::insertWaiting() {
         if (rc == SQLITE_OK) rc = report.rc();
         if (rc == SQLITE_OK) rc = exec(db_, kCommit);
     }
+    // A committed store is whole: in the browser, that is the moment to copy it to storage.
+    if (rc == SQLITE_OK) engine::persistFiles();
     if (rc != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) exec(db_, kRollback);

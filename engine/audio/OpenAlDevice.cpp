@@ -1,12 +1,11 @@
 #include "engine/audio/OpenAlDevice.h"
 
-#include <AL/alext.h>
-
 #include <cstdlib>
 #include <iterator>
 #include <type_traits>
 #include <vector>
 
+#include "engine/audio/AlExtensions.h"
 #include "engine/audio/OpenAlVoice.h"
 
 namespace engine {

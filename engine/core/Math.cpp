@@ -1,7 +1,8 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "engine/core/FloatText.h"
 
 namespace engine {
 
@@ -24,10 +25,6 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 std::string numberText(long long value) { return std::to_string(value); }
 
-std::string numberText(float value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
-    return std::string(buf, res.ptr);
-}
+std::string numberText(float value) { return shortestText(value); }
 
 }  // namespace engine

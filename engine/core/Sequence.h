@@ -3,11 +3,12 @@
 // Wait(seconds), NextFrame(), EndOfFrame() or Until(predicate). A sequence does nothing until a
 // component starts it; it then runs its first step at once. The scene resumes it later and
 // destroys it when it finishes, is cancelled, its object is removed, or the scene ends.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Owns the running sequences of one scene and resumes them at the right points of the frame.
-#include <coroutine>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {

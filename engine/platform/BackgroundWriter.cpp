@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -28,6 +29,10 @@ void BackgroundWriter::start() {
 }
 
 void BackgroundWriter::write(std::string path, std::string contents) {
+    if constexpr (!kThreads) {
+        runHere({std::move(path), std::move(contents), {}});
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (!queue_.empty() && queue_.back().path == path) {
@@ -41,6 +46,10 @@ void BackgroundWriter::write(std::string path, std::string contents) {
 }
 
 void BackgroundWriter::post(std::function<void()> job) {
+    if constexpr (!kThreads) {
+        runHere({{}, {}, std::move(job)});
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({{}, {}, std::move(job)});
@@ -60,6 +69,21 @@ bool BackgroundWriter::busy() const {
     return !queue_.empty() || working_;
 }
 
+bool BackgroundWriter::run(Job& job) {
+    if (job.run) {
+        job.run();
+        return true;
+    }
+    return writeFileAtomic(job.path, job.contents);
+}
+
+void BackgroundWriter::runHere(Job job) {
+    const LogTarget target(sink_);
+    const bool ok = run(job);
+    std::lock_guard lock(mutex_);
+    if (!ok) failed_ = true;
+}
+
 void BackgroundWriter::loop() {
     // Whatever the jobs log (writeFileAtomic's "cannot write" line among it) reaches the run
     // that handed them over.
@@ -72,9 +96,7 @@ void BackgroundWriter::loop() {
         queue_.pop_front();
         working_ = true;
         lock.unlock();
-        bool ok = true;
-        if (job.run) job.run();
-        else ok = writeFileAtomic(job.path, job.contents);
+        const bool ok = run(job);
         lock.lock();
         working_ = false;
         if (!ok) failed_ = true;

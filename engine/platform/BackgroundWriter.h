@@ -3,6 +3,7 @@
 // pays for building what is to be written. Writes go through writeFileAtomic on that thread with
 // all of its guarantees; any other job (a database's work) runs there too, in turn. Lines the
 // jobs log go to the sink the writer was made with, never to whichever run is current by then.
+// A build without threads (the browser's) does each job at once, where it is handed over.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -45,6 +46,8 @@ class BackgroundWriter {
     };
     void start();  // on first use: most runs and tests never need the thread
     void loop();
+    bool run(Job& job);     // false when a write failed
+    void runHere(Job job);  // where there are no threads: the job, at once, on the caller's
 
     LogSink& sink_;
     mutable std::mutex mutex_;

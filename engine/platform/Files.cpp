@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,7 @@ std::string randomTail() {
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kTempRandomChars];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         // No kernel randomness: the clock and the process still make clashes rare, and the
         // exclusive create turns a clash into another try.
         uint64_t x =
@@ -182,6 +183,9 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
     if (::fsync(dir) != 0 && errno != EINVAL)
         logLine("wrote " + path + ", but its folder could not be flushed: " + std::strerror(errno));
     ::close(dir);
+    // In the browser the folder lives in memory until the page copies it to lasting storage:
+    // only whole files ever reach it.
+    persistFiles();
     return true;
 }
 

@@ -2,14 +2,18 @@
 
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "engine/render/TextLayout.h"
@@ -23,6 +27,34 @@ struct FontFile {
     int index = 0;
 };
 
+#if defined(__EMSCRIPTEN__)
+// The browser has no fontconfig: the page ships one file per family in PP_FONT_DIR, named
+// after it (Comfortaa-Bold.ttf, NotoSansCJKjp-Bold.otf, ...). A CJK file named for neither
+// language serves both. Generic names (sans-serif, a language) find nothing more.
+std::optional<FontFile> matchFont(const char* /*name*/, const char* family, char32_t = 0) {
+    if (!family) return std::nullopt;
+    auto squeezed = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '-' && c != '_')
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string want = squeezed(family);
+    const std::string cjk = squeezed("Noto Sans CJK");
+    std::optional<FontFile> either;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PP_FONT_DIR, error)) {
+        const std::string name = squeezed(entry.path().stem().string());
+        if (name.find(want) != std::string::npos) return FontFile{entry.path().string(), 0};
+        const size_t at = name.find(cjk);
+        if (want.rfind(cjk, 0) != 0 || at == std::string::npos) continue;
+        const std::string language = name.substr(at + cjk.size(), 2);
+        if (language != "jp" && language != "sc") either = FontFile{entry.path().string(), 0};
+    }
+    return either;
+}
+#else
 std::optional<FontFile> fileOf(FcPattern* match) {
     FcChar8* file = nullptr;
     int index = 0;
@@ -58,6 +90,7 @@ std::optional<FontFile> matchFont(const char* name, const char* family, char32_t
     FcPatternDestroy(match);
     return file;
 }
+#endif
 
 // Characters that need a glyph: not controls, joiners or variation selectors.
 std::u32string drawnChars(const std::string& utf8) {
@@ -82,7 +115,9 @@ FontLibrary::FontLibrary() {
     serial_ = ++made;
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) std::fprintf(stderr, "cannot start SDL_ttf: %s\n", TTF_GetError());
+#if !defined(__EMSCRIPTEN__)
     if (!FcInit()) std::fprintf(stderr, "cannot start fontconfig\n");
+#endif
 
     auto add = [&](std::vector<int>& chain, const std::optional<FontFile>& f) {
         if (!f) return;
@@ -201,6 +236,9 @@ int FontLibrary::fileFor(FontFace face, const std::string& utf8) {
 // Asks fontconfig for any installed font with all of `chars`, best first; remembers answers.
 int FontLibrary::fontconfigCover(const std::u32string& chars) {
     if (auto it = covering_.find(chars); it != covering_.end()) return it->second;
+#if defined(__EMSCRIPTEN__)
+    return -1;  // nothing is installed beyond the shipped faces
+#else
     if (covering_.size() > 512) covering_.clear();
     int found = -1;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
@@ -222,6 +260,7 @@ int FontLibrary::fontconfigCover(const std::u32string& chars) {
     FcPatternDestroy(pattern);
     covering_.emplace(chars, found);
     return found;
+#endif
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -92,7 +94,10 @@ bool encodePng(const uint32_t* argb, int width, int height, int stride, bool alp
             static_cast<size_t>(y1 - y0) * (static_cast<size_t>(width) * (alpha ? 4 : 3) + 1);
     };
     std::vector<std::thread> workers;
-    for (int i = 1; i < strips; ++i) workers.emplace_back(run, i);
+    for (int i = 1; i < strips; ++i) {
+        if constexpr (kThreads) workers.emplace_back(run, i);
+        else run(i);
+    }
     run(0);
     for (std::thread& t : workers) t.join();
     uLong adler = adlers[0];

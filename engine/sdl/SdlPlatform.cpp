@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
@@ -40,7 +41,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
         const char* v = SDL_getenv(name);
         return !v || !*v;
     };
-    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+    // The browser's page always has its canvas.
+    if (!kInBrowser && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
         error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
@@ -131,7 +133,12 @@ std::unique_ptr<Renderer> SdlPlatform::createRenderer() {
     // Looking the fonts up (fontconfig's start and matches, opening the first face) cost the
     // first frame several milliseconds; beside the software renderer's start, which takes far
     // longer, they are ready by then. Nothing else uses the fonts until the renderer exists.
-    std::thread fonts([] { engine::fonts().fileFor(FontFace::Latin, "0"); });
+    auto lookUp = [] { engine::fonts().fileFor(FontFace::Latin, "0"); };
+    if constexpr (!kThreads) {
+        lookUp();
+        return SdlRenderer::forWindow(window_);
+    }
+    std::thread fonts(lookUp);
     std::unique_ptr<Renderer> renderer = SdlRenderer::forWindow(window_);
     fonts.join();
     return renderer;

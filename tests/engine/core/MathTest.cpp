@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,17 @@ TEST(Random, TheSameSeedRepeatsTheDraws) {
     const int a = engine::random::range(0, 1000000);
     engine::random::seed(42);
     EXPECT_EQ(engine::random::range(0, 1000000), a);
+}
+
+// Pinned values: a seed replays the same game in every build, whichever standard library the
+// build has (a std:: distribution would draw these differently in the browser's libc++).
+TEST(Random, ASeedDrawsTheSameIntegersInEveryBuild) {
+    engine::random::seed(7);
+    std::vector<int> small, wide;
+    for (int i = 0; i < 12; ++i) small.push_back(engine::random::range(0, 10));
+    for (int i = 0; i < 4; ++i) wide.push_back(engine::random::range(-3, 1000000));
+    EXPECT_EQ(small, (std::vector<int>{7, 9, 1, 8, 1, 0, 8, 9, 2, 7, 7, 5}));
+    EXPECT_EQ(wide, (std::vector<int>{397443, 308526, 832167, 304003}));
 }
 
 TEST(NumberText, IntegersPlainFloatsShortest) {
