@@ -286,4 +286,37 @@ static void BM_GameOverSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_GameOverSequence)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Every frame of play from the second game on, as the bot plays them: the game start with its
+// ball, the second ball's arrival, the drops, not only the frames BM_PlayFrame times (the frame
+// in which a game ends and the game-over screen after it are left out). `allocs/frame` counts
+// the frame's own thread; PP_TRACE_ALLOCS prints the call stack of each.
+static void BM_PlayAllocations(benchmark::State& state) {
+    Game g;
+    const bool trace = std::getenv("PP_TRACE_ALLOCS") != nullptr;
+    long endings = 0, frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const bool over = gameEnded(g.scene());
+        const long before = g.gameAllocations;
+        t_trace = trace && endings > 0;
+        g_stackCount = 0;
+        g.frame();
+        t_trace = false;
+        state.SetIterationTime(seconds(g.lastFrame));
+        if (over) continue;
+        if (gameEnded(g.scene())) {
+            ++endings;
+            continue;
+        }
+        if (endings == 0) continue;
+        if (trace) printStacks();
+        ++frames;
+        allocations += g.gameAllocations - before;
+    }
+    state.counters["allocs/frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["frames of play"] = static_cast<double>(frames);
+    state.counters["games_ended"] = static_cast<double>(endings);
+}
+BENCHMARK(BM_PlayAllocations)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200000);
+
 BENCHMARK_MAIN();
