@@ -38,22 +38,31 @@ void Autoplay::refreshButtons(engine::Scene& scene) {
     namedVersion_ = scene.objectsVersion();
     namedFrame_ = scene.frame();
     for (auto& list : named_) list.clear();
-    for (const auto& o : scene.objects())
+    ducks_.clear();
+    rows_.clear();
+    for (const auto& o : scene.objects()) {
         for (int i = 0; i < kKnownButtons; ++i)
             if (o->name == kNames[i]) named_[static_cast<size_t>(i)].push_back(o.get());
+        if (o->label == "Duck") ducks_.push_back(o.get());
+        if (o->label == "Bounce Location Spawner") rows_.push_back(o.get());
+    }
 }
+
+namespace {
+// The first of `list` still in the scene and shown, as Scene::findWithLabel would pick it.
+engine::GameObject* firstShown(const std::vector<engine::GameObject*>& list) {
+    for (engine::GameObject* o : list)
+        if (!o->markedForRemoval() && o->shownInHierarchy()) return o;
+    return nullptr;
+}
+}  // namespace
 
 // A button a finger could press now: shown, interactable, and its face the topmost touch-hit
 // image at its centre (nothing, such as a fade, lies over it). Null otherwise. The first shown
 // object of the name counts, as Scene::find would pick it.
 engine::Image* Autoplay::pressable(engine::Scene& scene, int button) {
     refreshButtons(scene);
-    engine::GameObject* b = nullptr;
-    for (engine::GameObject* o : named_[static_cast<size_t>(button)])
-        if (!o->markedForRemoval() && o->shownInHierarchy()) {
-            b = o;
-            break;
-        }
+    engine::GameObject* b = firstShown(named_[static_cast<size_t>(button)]);
     auto* img = b ? b->getComponent<engine::Image>() : nullptr;
     auto* btn = b ? b->getComponent<engine::Button>() : nullptr;
     if (!img || !btn || !btn->interactable) return nullptr;
@@ -88,8 +97,9 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
     }
     buttonWait_ = 0;
 
-    engine::GameObject* duck = scene.findWithLabel("Duck");
-    engine::GameObject* rowObj = scene.findWithLabel("Bounce Location Spawner");
+    refreshButtons(scene);
+    engine::GameObject* duck = firstShown(ducks_);
+    engine::GameObject* rowObj = firstShown(rows_);
     auto* row = rowObj ? rowObj->getComponent<locationSpawner>() : nullptr;
     if (!duck || !row || row->locations.empty()) return;
     if (cooldown_ > 0) {

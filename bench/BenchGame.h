@@ -16,8 +16,12 @@
 #include "scenes/Scenes.h"
 
 // Heap allocations so far: every malloc, calloc, realloc and aligned allocation, operator new's
-// included (PlayBench.cpp puts a counter in front of the C library's allocator).
+// included (PlayBench.cpp puts a counter in front of the C library's allocator), of the whole
+// process and of the calling thread.
 extern std::atomic<long> g_allocations;
+extern thread_local long t_allocations;
+// True on this thread while the game's own frame runs (not the bot's turn before it).
+extern thread_local bool t_inFrame;
 
 struct Game {
     engine::RuntimeScope run;  // first: the whole game ends with it
@@ -36,17 +40,24 @@ struct Game {
         engine::scenes().applyPending();
     }
     engine::Scene& scene() { return *engine::scenes().current(); }
-    long gameAllocations = 0;  // made by the game's frame itself, not by the bot that plays it
+    // Made by the game's frame itself on its own thread, not by the bot that plays it.
+    long gameAllocations = 0;
+    // Made on other threads while the frame ran: the writer threads' work for the last game end
+    // (the save's write, the leaderboard's insert), which is not the frame's.
+    long otherThreadAllocations = 0;
     // Wall time of the last frame's update and end of frame (the bot and the input left out).
     std::chrono::steady_clock::duration lastFrame{};
     void frame() {
         if (botPlays) bot.act(scene(), engine::input());
-        const long before = g_allocations.load();
+        const long before = t_allocations, allBefore = g_allocations.load();
         const auto start = std::chrono::steady_clock::now();
+        t_inFrame = true;
         scene().update(1.f / 60.f);
         scene().endFrame();
+        t_inFrame = false;
         lastFrame = std::chrono::steady_clock::now() - start;
-        gameAllocations += g_allocations.load() - before;
+        gameAllocations += t_allocations - before;
+        otherThreadAllocations += (g_allocations.load() - allBefore) - (t_allocations - before);
         engine::input().nextFrame();
         engine::scenes().applyPending();
     }

@@ -1,11 +1,14 @@
 // Cost of the play scene's game logic and physics per frame, beside a bare Box2D world with the
 // same bodies; the frame in which a game ends; allocations in steady play.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 
 #include "bench/BareWorld.h"
 #include "bench/BenchGame.h"
@@ -21,6 +24,35 @@ std::atomic<long> g_allocations{0};
 // may be allocating beside it.
 thread_local long t_allocations = 0;
 
+// With PP_TRACE_ALLOCS set, BM_PlayFrame prints the call stack of each allocation it counts from
+// the second game on (resolve the addresses with addr2line), to find where each one comes from.
+thread_local bool t_trace = false;
+thread_local bool t_inFrame = false;
+namespace {
+// The stacks of one frame's allocations, kept until the frame turns out to be a timed one.
+struct Stack {
+    void* frames[24];
+    int depth;
+};
+Stack g_stacks[64];
+int g_stackCount = 0;
+void traced() {
+    if (!t_trace || !t_inFrame || g_stackCount == 64) return;
+    t_trace = false;  // backtrace may allocate the first time
+    Stack& s = g_stacks[g_stackCount++];
+    s.depth = backtrace(s.frames, 24);
+    t_trace = true;
+}
+void printStacks() {
+    for (int i = 0; i < g_stackCount; ++i) {
+        static const char kMark[] = "--- allocation\n";
+        (void)!write(2, kMark, sizeof kMark - 1);
+        backtrace_symbols_fd(g_stacks[i].frames, g_stacks[i].depth, 2);
+    }
+    g_stackCount = 0;
+}
+}  // namespace
+
 // Every heap allocation of the process goes through these, the C library's and SDL's as well as
 // operator new's; free needs no counter.
 extern "C" {
@@ -32,21 +64,25 @@ void* __libc_memalign(size_t, size_t);
 void* malloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
+    traced();
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
+    traced();
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
+    traced();
     return __libc_realloc(p, n);
 }
 void* memalign(size_t alignment, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
+    traced();
     return __libc_memalign(alignment, n);
 }
 void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
@@ -84,6 +120,9 @@ bool untilInFlight(Game& g) {
     return g.playUntil([&] { return inFlight(g.scene()); }, 20000);
 }
 
+// Apart, so that a profiler can tell the frames the benchmark times from those it plays on.
+[[gnu::noinline]] void timedFrame(Game& g) { g.frame(); }
+
 // The bare world is copied afresh this often, so it keeps to the game's field rather than
 // drifting on alone; the first step of a copy builds its contacts and is not timed.
 constexpr int kStepsPerCopy = 25;
@@ -97,7 +136,7 @@ struct Bare {
         bare.step();
         sinceCopy = 0;
     }
-    Clock::duration timedStep() {
+    [[gnu::noinline]] Clock::duration timedStep() {
         const auto start = Clock::now();
         bare.step();
         ++sinceCopy;
@@ -115,7 +154,9 @@ static void BM_PlayFrame(benchmark::State& state) {
     Bare bare;
     double frameSeconds = 0, bareSeconds = 0;
     long frames = 0, allocations = 0, endings = 0;
+    long otherThreads = 0;                       // the writers' allocations while a timed frame ran
     long laterFrames = 0, laterAllocations = 0;  // from the second game on
+    const bool trace = std::getenv("PP_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
         for (;;) {
             if (!inFlight(g.scene())) {
@@ -126,13 +167,18 @@ static void BM_PlayFrame(benchmark::State& state) {
                 }
             }
             bare.refresh(g.scene());
-            const long before = g.gameAllocations;
-            g.frame();
+            const long before = g.gameAllocations, otherBefore = g.otherThreadAllocations;
+            t_trace = trace && endings > 0;
+            g_stackCount = 0;
+            timedFrame(g);
+            t_trace = false;
             if (gameEnded(g.scene())) {  // the hit came in this frame
                 ++endings;
                 continue;
             }
             allocations += g.gameAllocations - before;
+            otherThreads += g.otherThreadAllocations - otherBefore;
+            if (trace) printStacks();
             if (endings > 0) {
                 ++laterFrames;
                 laterAllocations += g.gameAllocations - before;
@@ -146,6 +192,7 @@ static void BM_PlayFrame(benchmark::State& state) {
     }
     const double n = static_cast<double>(frames);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["allocs/frame other threads"] = static_cast<double>(otherThreads) / n;
     state.counters["allocs/frame 2nd game on"] =
         laterFrames ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0;
     state.counters["x_bare_step"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
@@ -238,5 +285,38 @@ static void BM_GameOverSequence(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameOverSequence)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every frame of play from the second game on, as the bot plays them: the game start with its
+// ball, the second ball's arrival, the drops, not only the frames BM_PlayFrame times (the frame
+// in which a game ends and the game-over screen after it are left out). `allocs/frame` counts
+// the frame's own thread; PP_TRACE_ALLOCS prints the call stack of each.
+static void BM_PlayAllocations(benchmark::State& state) {
+    Game g;
+    const bool trace = std::getenv("PP_TRACE_ALLOCS") != nullptr;
+    long endings = 0, frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const bool over = gameEnded(g.scene());
+        const long before = g.gameAllocations;
+        t_trace = trace && endings > 0;
+        g_stackCount = 0;
+        g.frame();
+        t_trace = false;
+        state.SetIterationTime(seconds(g.lastFrame));
+        if (over) continue;
+        if (gameEnded(g.scene())) {
+            ++endings;
+            continue;
+        }
+        if (endings == 0) continue;
+        if (trace) printStacks();
+        ++frames;
+        allocations += g.gameAllocations - before;
+    }
+    state.counters["allocs/frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["frames of play"] = static_cast<double>(frames);
+    state.counters["games_ended"] = static_cast<double>(endings);
+}
+BENCHMARK(BM_PlayAllocations)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200000);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,12 @@ void LandingSquash::start() {
         ball_ = o->getComponent<ballMovement>();
 }
 
+void LandingSquash::recycle() {
+    ball_ = nullptr;
+    wasBouncing_ = false;
+    t_ = -1;
+}
+
 void LandingSquash::update() {
     if (!ball_) return;
     // The contact comes in the physics step before this frame's update: the frame that first

@@ -13,6 +13,7 @@ class LandingSquash : public engine::Component {
     float radius = 0.77f;      // world units from the centre to the bottom of the picture
 
     void start() override;
+    void recycle() override;
     void update() override;
 
   private:

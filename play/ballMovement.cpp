@@ -42,6 +42,35 @@ void ballMovement::start() {
     UpdateFlightValues();
 }
 
+// What a game and the spawner changed goes back to a fresh ball's values; the template's stay.
+void ballMovement::recycle() {
+    useRippleOnBounce = false;
+    positionOneAnimators = positionTwoAnimators = positionThreeAnimators = nullptr;
+    positionFourAnimators = positionFiveAnimators = nullptr;
+    pitch = 0;
+    ballState = 0;
+    locationNumber = 0;
+    firstBounce = true;
+    falling = true;
+    bouncing = false;
+    freezeBall = false;
+    pitchShift = false;
+    fallSpeed = bounceHeight = bounceSmoothTime = ballTravelSmoothTime = 0;
+    floorPosition = 0;
+    newBouncePosition = 0;
+    previousBouncePosition = 0;
+    bounceVelocity = 0;
+    ballTravelVelocity = 0;
+    locationSpawnerScript = nullptr;
+    scoreHandlerScript = nullptr;
+    difficultyScript = nullptr;
+    gameOverScript = nullptr;
+    ballSpinScript = nullptr;
+    bounceSound = nullptr;
+    duck = nullptr;
+    body = nullptr;
+}
+
 void ballMovement::fixedUpdate() {
     if (!body) return;
     if (!falling || freezeBall) body->setVelocity({0, 0});

@@ -87,6 +87,7 @@ class ballMovement : public engine::Component {
     void WaterRippleAnimation();
 
     void start() override;
+    void recycle() override;
     void fixedUpdate() override;
     void update() override;
     void onCollisionEnter(engine::GameObject& other) override;

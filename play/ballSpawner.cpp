@@ -32,6 +32,14 @@ void ballSpawner::start() {
         prefab, Vec3(lastX + ballSpawnLocationDistance, floorPosition, 0), gameObject().rotation());
     pendingSecondBall_ = SpawnSecondBall();
     ballNumber = 0;
+    // One of each ball built ahead as the scene loads, so the first game in it builds none.
+    if (ballOneType) scene().prepare(ballOf(ballOneType, lookOf(false)), 1);
+    if (ballTwoType) scene().prepare(ballOf(ballTwoType, lookOf(true)), 1);
+}
+
+const BallObject* ballSpawner::lookOf(bool secondBall) const {
+    if (!inventory) return nullptr;
+    return secondBall ? inventory->equippedBallSkinTwo : inventory->equippedBallSkinOne;
 }
 
 void ballSpawner::ChooseSpawnLocation(float h) {
@@ -63,23 +71,36 @@ engine::Sequence ballSpawner::SpawnSecondBall() {
     BuildBall(ballTwoType, true);
 }
 
+const engine::Template& ballSpawner::ballOf(const engine::Template& type, const BallObject* look) {
+    for (const BallKind& k : kinds_)
+        if (k.type == &type && k.look == look) return k.make;
+    engine::Template skin = look ? look->ballPrefab : engine::Template{};
+    auto build = [&type, skin](engine::Scene& s) -> GameObject& {
+        GameObject& ball = type(s);
+        if (skin) s.instantiate(skin, Vec3(), 0, &ball).localPosition = Vec3();
+        return ball;
+    };
+    auto reset = [this](GameObject& ball) {
+        if (resetBall) resetBall(ball);
+    };
+    kinds_.push_back({&type, look, engine::pooled(build, reset)});
+    return kinds_.back().make;
+}
+
 void ballSpawner::BuildBall(const engine::Template& type, bool secondBall) {
     BallObject* sound = inventory ? inventory->equippedBallSkinOne : nullptr;
-    BallObject* look =
-        inventory ? (secondBall ? inventory->equippedBallSkinTwo : inventory->equippedBallSkinOne)
-                  : nullptr;
-    newBall =
-        &scene().instantiate(type, spawnLoc->position(), gameObject().rotation(), &gameObject());
+    const BallObject* look = lookOf(secondBall);
+    newBall = &scene().instantiate(ballOf(type, look), spawnLoc->position(),
+                                   gameObject().rotation(), &gameObject());
     ballSound = newBall->getComponent<engine::AudioSource>();
     if (ballSound && sound) {
         ballSound->setClip(sound->bounceSound);
         ballSound->setVolume(sound->bounceVolume);
     }
-    newBallSkin = nullptr;
-    if (look && look->ballPrefab) {
-        newBallSkin = &scene().instantiate(look->ballPrefab, Vec3(), 0, newBall);
-        newBallSkin->localPosition = Vec3();
-    }
+    // The picture hangs below the ball as its last part.
+    newBallSkin = look && look->ballPrefab && !newBall->children().empty()
+                      ? newBall->children().back()
+                      : nullptr;
     ballMovementScript = newBall->getComponent<ballMovement>();
     if (ballMovementScript) {
         ballMovementScript->newBouncePosition = spawnLoc->position().x;

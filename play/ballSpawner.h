@@ -1,6 +1,7 @@
 #pragma once
 // Puts the balls of a game into the field: the first when a game begins, the second a delay
 // after the score reaches the second-ball threshold.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 }  // namespace engine
+class BallObject;
 class InventoryObject;
 class SoundController;
 class ballMovement;
@@ -22,6 +24,9 @@ class ballSpawner : public engine::Component {
     // Ball Details
     engine::Template ballOneType;
     engine::Template ballTwoType;
+    // Puts back what a game changed on a ball the template had set (its body's locks, its
+    // sound), when a ball tree comes back from its pool for the next game.
+    std::function<void(engine::GameObject&)> resetBall;
     engine::Template ballSpawnLocationPrefab;
     float ballSpawnLocationDistance = 2.5f;
     // Sound
@@ -56,5 +61,15 @@ class ballSpawner : public engine::Component {
   private:
     engine::Sequence SpawnSecondBall();
     void BuildBall(const engine::Template& type, bool secondBall);
+    // A ball of `type` with the picture of `look` hung below it, as one pooled tree: the next
+    // game's balls are the last game's, not new ones.
+    const engine::Template& ballOf(const engine::Template& type, const BallObject* look);
+    const BallObject* lookOf(bool secondBall) const;  // the equipped picture of that ball
+    struct BallKind {
+        const engine::Template* type;
+        const BallObject* look;
+        engine::Template make;
+    };
+    std::vector<BallKind> kinds_;
     engine::Sequence pendingSecondBall_;  // created fresh per game, started by ballNumber 2
 };

@@ -11,6 +11,12 @@ void ballSpin::start() {
         gameOverScript = h->getComponent<gameOver>();
 }
 
+void ballSpin::recycle() {
+    spinDirection = 0;
+    spinSpeed = 0;
+    gameOverScript = nullptr;
+}
+
 void ballSpin::BallSpin(float newPosition, float previousPosition) {
     spinSpeed = engine::random::range(minimumSpinSpeed, maximumSpinSpeed);
     if (newPosition > previousPosition)

@@ -15,5 +15,6 @@ class ballSpin : public engine::Component {
     void BallSpin(float newPosition, float previousPosition);
 
     void start() override;
+    void recycle() override;
     void update() override;
 };

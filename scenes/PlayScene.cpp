@@ -299,6 +299,7 @@ void buildPlayScene(Scene& s) {
     balls.soundController = &sound;
     balls.ballOneType = ball(false);
     balls.ballTwoType = ball(true);
+    balls.resetBall = resetBall;
     balls.ballSpawnLocationDistance = 2.5f;
     balls.spawnDelay = 1.5f;
     balls.useRippleOnBounce = true;

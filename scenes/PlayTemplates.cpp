@@ -5,6 +5,7 @@
 
 #include "data/BallObject.h"
 #include "effects/Spin.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "play/GemCollectable.h"
@@ -120,6 +121,19 @@ engine::Template ball(bool second) {
         m.maximumBouncePitch = 1.2f;
         return b;
     };
+}
+
+void resetBall(GameObject& b) {
+    if (auto* body = b.getComponent<engine::RigidBody>()) {
+        body->freezePositionX = false;
+        body->freezePositionY = false;
+        body->freezeRotation = true;
+    }
+    if (auto* sound = b.getComponent<engine::AudioSource>()) {
+        sound->setClip(nullptr);
+        sound->setVolume(1);
+        sound->setPitch(1);
+    }
 }
 
 engine::Template ballSkin(const BallObject& skin) {

@@ -16,6 +16,9 @@ constexpr uint16_t kFloorBit = 0x0001, kBallBit = 0x0002, kDuckBit = 0x0004,
                    kCollectableBit = 0x0008, kBarrierBit = 0x0010;
 
 engine::Template ball(bool second);
+// What a game changes on a ball that ball() had set: its body's locks (a game end freezes it)
+// and its sound, put back when the ball comes back from its pool.
+void resetBall(engine::GameObject& ball);
 engine::Template ballSkin(const BallObject& skin);
 // Gems and killers come from pools (engine::pooled), each kind with a pool of its own splashes;
 // `splashes`, when given, receives the splash templates, for the scene to build some ahead.

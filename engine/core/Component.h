@@ -1,5 +1,6 @@
 #pragma once
 // Base of every behaviour. The scene calls the hooks; a component never calls its own.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -98,6 +99,7 @@ int componentTypeNumber() {
 // Scenes run on one thread; so do these tables.
 inline constexpr std::ptrdiff_t kNoCast = std::numeric_limits<std::ptrdiff_t>::min();
 inline constexpr std::ptrdiff_t kUnknownCast = std::numeric_limits<std::ptrdiff_t>::max();
+inline constexpr size_t kCastTableRoom = 256;  // the game has about a hundred component classes
 template <class T>
 std::vector<std::ptrdiff_t>& castTable() {
     static std::vector<std::ptrdiff_t> table;
@@ -115,7 +117,11 @@ T* componentCast(Component* c) {
         auto& table = detail::castTable<T>();
         const auto number = static_cast<size_t>(c->typeNumber_);
         if (c->typeNumber_ < 0) return dynamic_cast<T*>(c);
-        if (number >= table.size()) table.resize(number + 1, detail::kUnknownCast);
+        // Room for every class the game numbers at once, so a class first made late in a run
+        // (a screen's first showing) does not grow every table asked after it, mid-frame.
+        if (number >= table.size())
+            table.resize(std::max<size_t>(number + 1, detail::kCastTableRoom),
+                         detail::kUnknownCast);
         std::ptrdiff_t& offset = table[number];
         if (offset == detail::kUnknownCast) {
             T* t = dynamic_cast<T*>(c);

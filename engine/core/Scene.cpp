@@ -9,7 +9,20 @@ std::atomic<bool> g_pooling{true};
 }
 
 Scene::Scene(std::string name, float unitsPerMetre)
-    : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {}
+    : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {
+    // Room for what a frame of play queues, contacts and nested builds included, so a fresh
+    // scene's first drops and hits do not grow these lists in a frame. Pooled templates reserve
+    // more as they are prepared.
+    constexpr size_t kRoom = 64;
+    pendingAwake_.reserve(kRoom);
+    pendingStart_.reserve(kRoom);
+    frameList_.reserve(kRoom);
+    doomed_.reserve(kRoom);
+    for (int depth = 0; depth < 4; ++depth) {
+        batches_.push_back(std::make_unique<std::vector<Component*>>());
+        batches_.back()->reserve(kRoom);
+    }
+}
 
 Scene::~Scene() {
     ended_ = true;
@@ -187,7 +200,10 @@ void Scene::flushAwake(bool sorted) {
     while (!pendingAwake_.empty()) {
         Batch scratch(*this);
         std::vector<Component*>& batch = scratch.list();
-        batch.swap(pendingAwake_);
+        // Copied, not swapped: each list keeps its own room (a swap would hand the room the
+        // scene reserved to the batch and leave the pending list to grow again).
+        batch.assign(pendingAwake_.begin(), pendingAwake_.end());
+        pendingAwake_.clear();
         if (sorted) sortStable(batch, byOrder);
         for (Component* c : batch)
             if (c->owner_->shownInHierarchy()) awaken(c);
@@ -199,7 +215,8 @@ void Scene::runPendingStarts() {
     while (!pendingStart_.empty()) {
         Batch scratch(*this);
         std::vector<Component*>& batch = scratch.list();
-        batch.swap(pendingStart_);
+        batch.assign(pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.clear();
         sortStable(batch, byOrder);
         for (Component* c : batch) {
             if (c->started_ || c->removed_) continue;

@@ -58,6 +58,14 @@ void giveBackSequenceFrame(void* frame, std::size_t bytes) noexcept {
 std::size_t sequenceFramesFromHeap() { return pool().fromHeap; }
 }  // namespace detail
 
+// Room for the sequences a scene in play runs at once and the depth to which they start one
+// another, so a fresh scene's lists do not grow in its first frames.
+SequenceRunner::SequenceRunner() {
+    entries_.reserve(64);
+    incoming_.reserve(16);
+    inFlight_.reserve(16);
+}
+
 SequenceRunner::~SequenceRunner() { clear(); }
 
 void SequenceRunner::resume(Entry& e) {

@@ -11,6 +11,7 @@ class GameObject;
 
 class SequenceRunner {
   public:
+    SequenceRunner();
     ~SequenceRunner();
     // Runs the first step at once. The sequence belongs to `owner` (may be null).
     SequenceHandle start(Sequence sequence, GameObject* owner, const void* starter);

@@ -3,7 +3,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -50,7 +53,93 @@ b2Timer::b2Timer() = default;
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.f; }
 
+namespace {
+// Box2D takes all its memory through these two (its block allocator's chunks, its broadphase
+// tree's nodes as the tree grows, its pair and move buffers), and like the timers above they
+// take the place of the shared library's own. A block Box2D gives back waits in a list of
+// blocks of its size for the next request of that size instead of going back to the heap: a
+// scene built after a trip to the menu gets a fresh world, and its tree and its allocator then
+// grow into the memory the last world had, not into new memory in the middle of a game. The few
+// distinct sizes Box2D asks for (16 KiB chunks, the tree's doublings) make short lists.
+struct alignas(16) BlockHeader {
+    BlockHeader* next;
+    int32 size;
+};
+struct BlockLists {
+    std::mutex lock;  // worlds are made and stepped on any thread the tests run
+    struct List {
+        int32 size = 0;
+        BlockHeader* head = nullptr;
+    };
+    std::array<List, 32> lists{};
+    std::size_t fromHeap = 0;
+};
+// Into the list of its size (the first free list takes a new size); false when every list has
+// another size already. Called under the lock.
+bool keep(BlockLists& b, BlockHeader* block) {
+    for (auto& list : b.lists) {
+        if (list.size != block->size && list.size != 0) continue;
+        list.size = block->size;
+        block->next = list.head;
+        list.head = block;
+        return true;
+    }
+    return false;
+}
+
+BlockHeader* heapBlock(int32 size) {
+    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (block) block->size = size;
+    return block;
+}
+
+// Made once and never destroyed: a world may end after static destructors ran. It starts with
+// a block of each size a world's tree and pair and move buffers ask for as they double up to a
+// few hundred entries, so the first world to grow that far in a later game finds them here.
+BlockLists& blockLists() {
+    static BlockLists* lists = [] {
+        auto* b = new BlockLists;
+        for (int32 entries = 32; entries <= 256; entries *= 2)
+            for (const std::size_t entry : {sizeof(b2TreeNode), sizeof(int32), sizeof(b2Pair)})
+                if (BlockHeader* block = heapBlock(entries * static_cast<int32>(entry)))
+                    if (!keep(*b, block)) std::free(block);
+        return b;
+    }();
+    return *lists;
+}
+}  // namespace
+
+void* b2Alloc_Default(int32 size) {
+    BlockLists& b = blockLists();
+    {
+        std::lock_guard<std::mutex> hold(b.lock);
+        for (auto& list : b.lists) {
+            if (list.size != size || !list.head) continue;
+            BlockHeader* block = list.head;
+            list.head = block->next;
+            return block + 1;
+        }
+        ++b.fromHeap;
+    }
+    BlockHeader* block = heapBlock(size);
+    return block ? block + 1 : nullptr;
+}
+
+void b2Free_Default(void* mem) {
+    if (!mem) return;
+    BlockHeader* block = static_cast<BlockHeader*>(mem) - 1;
+    BlockLists& b = blockLists();
+    std::lock_guard<std::mutex> hold(b.lock);
+    if (!keep(b, block)) std::free(block);  // more sizes than lists: back to the heap
+}
+
 namespace engine {
+
+std::size_t physicsBlocksFromHeap() {
+    BlockLists& b = blockLists();
+    std::lock_guard<std::mutex> hold(b.lock);
+    return b.fromHeap;
+}
 
 class PhysicsWorld::Listener : public b2ContactListener {
   public:

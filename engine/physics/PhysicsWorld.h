@@ -1,6 +1,7 @@
 #pragma once
 // One Box2D world per scene. Objects' transforms are pushed into their bodies before each step
 // and the dynamic bodies' results written back after it; hidden objects take no part.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace engine {
 class GameObject;
 class RigidBody;
 class BoxCollider;
+
+// Blocks Box2D has taken from the heap so far: the memory worlds give back is kept for the next
+// ones, so this stops growing once a scene's world has been as large as it gets.
+std::size_t physicsBlocksFromHeap();
 
 class PhysicsWorld final : public Simulation {
   public:

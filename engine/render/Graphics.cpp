@@ -290,7 +290,7 @@ void drawScene(Scene& scene, Renderer& r) {
         for (auto& comp : o->components()) {
             if (hidden && comp.get() == cover) hidden = false;
             if (!comp->enabled || hidden) continue;
-            if (auto* img = dynamic_cast<Image*>(comp.get())) {
+            if (auto* img = componentCast<Image>(comp.get())) {
                 if (!img->sprite || img->sprite->missing || img->color.a <= 0) continue;
                 Rect dst = img->screenRect();
                 if (img->fillAmount < 1.f) {
@@ -305,7 +305,7 @@ void drawScene(Scene& scene, Renderer& r) {
                     r.drawSprite(r.loadSprite(img->sprite->path), dst, o->rotation(), img->color,
                                  o->lossyScale().x < 0);
                 }
-            } else if (auto* t = dynamic_cast<Text*>(comp.get())) {
+            } else if (auto* t = componentCast<Text>(comp.get())) {
                 if (t->text.empty() || t->color.a <= 0) continue;
                 const Vec2 c = Canvas::toScreen(o->position());
                 const Vec2 sc = o->lossyScale();

@@ -88,3 +88,40 @@ TEST_F(World, LockedAxesHoldTheBodyStill) {
     EXPECT_FLOAT_EQ(ball->position().y, 6);
     EXPECT_TRUE(rec->collisions.empty());
 }
+
+// Box2D's memory outlives its worlds: a scene built after the last one ended (a trip to the
+// menu and back) grows its world into what the last world gave back, and plays the same on it.
+TEST(PhysicsMemory, ASecondWorldAsLargeAsTheFirstTakesNothingFromTheHeap) {
+    const auto play = [] {
+        Scene s{"Field"};
+        std::vector<GameObject*> boxes;
+        s.begin([&](Scene& sc) {
+            sc.createObject("Floor").addComponent<engine::BoxCollider>().size = {400, 2};
+        });
+        // Dropped in a few at a time, as a field fills, so the broadphase tree and its buffers
+        // grow while the world steps: well past the sizes a world starts with.
+        for (int wave = 0; wave < 30; ++wave) {
+            for (int i = 0; i < 10; ++i) {
+                GameObject& b = s.createObject("Box");
+                b.localPosition = {static_cast<float>(i * 3 - 15), 4.f + wave, 0};
+                b.addComponent<engine::RigidBody>();
+                b.addComponent<engine::BoxCollider>();
+                boxes.push_back(&b);
+            }
+            s.update(1.f / 50.f);
+            s.endFrame();
+        }
+        for (int i = 0; i < 60; ++i) {
+            s.update(1.f / 50.f);
+            s.endFrame();
+        }
+        std::vector<float> heights;
+        for (GameObject* b : boxes) heights.push_back(b->position().y);
+        return heights;
+    };
+    const std::vector<float> first = play();
+    const size_t warm = engine::physicsBlocksFromHeap();
+    const std::vector<float> second = play();
+    EXPECT_EQ(engine::physicsBlocksFromHeap(), warm);
+    EXPECT_EQ(second, first);
+}
