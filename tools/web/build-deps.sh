@@ -139,8 +139,10 @@ build_zlib() {
     && run zlib-build emmake make -j"$jobs" libz.a && run zlib-install emmake make install)
 }
 build_freetype() {
-  # Only the game's own OpenType/TrueType fonts are opened: no compressed or bitmap extras.
-  cmake_lib freetype "$src/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  # Only the game's own OpenType/TrueType fonts are opened: no bitmap or Brotli extras. Its gzip
+  # module uses the prefix's zlib: left to itself it compiles a private copy whose symbols
+  # clash with libz.a at the game's link.
+  cmake_lib freetype "$src/freetype" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_box2d() {
@@ -233,7 +235,7 @@ wait "$sdl_pid" || exit 1
 build_image
 build_ttf
 write_sdl_pc SDL2_image 2.6.3 -lSDL2_image
-write_sdl_pc SDL2_ttf 2.20.1 "-lSDL2_ttf -lfreetype"
+write_sdl_pc SDL2_ttf 2.20.1 "-lSDL2_ttf -lfreetype -lz"
 
 # A static build of SDL pulls no system libraries; the link adds the browser's own (-lopenal,
 # -lidbfs.js) itself.
