@@ -26,7 +26,7 @@ def main():
     if not m:
         sys.exit("web_size: no package list in puddle-panic.js")
     files = json.loads(m.group(1))["files"]
-    music = [f for f in files if re.search(r"/song_[^/]*$", f["filename"])]
+    music = [f for f in files if re.search(r"/song_[^/]*\.wav$", f["filename"])]
     data = parts[".data"]
     kept, songs, at = bytearray(), bytearray(), 0
     for f in sorted(music, key=lambda f: f["start"]):

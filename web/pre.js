@@ -46,6 +46,7 @@ function ppFitStage() {
   }
   stage.style.width = w + 'px';
   stage.style.height = h + 'px';
+  stage.style.fontSize = (w / 20).toFixed(1) + 'px';
 }
 window.addEventListener('resize', ppFitStage);
 ppFitStage();

@@ -110,8 +110,9 @@ export async function readBytes(page, file) {
 }
 
 // Compares two PNGs (Buffers) pixel by pixel with the browser's own decoder; resolves to
-// {width, height, equal, total, near, maxDiff, box} where `near` counts pixels within 8 levels
-// per channel and `box` bounds the pixels that differ by more.
+// {width, height, equal, total, near, shifted, maxDiff, box}: `near` counts pixels within 8
+// levels per channel, `shifted` those with such a pixel at most two pixels away in the other
+// picture (an edge drawn a pixel or two aside), and `box` bounds the pixels that are not near.
 export async function comparePngs(page, a, b) {
   return page.evaluate(async (a64, b64) => {
     const decode = async (s) => {
@@ -126,22 +127,33 @@ export async function comparePngs(page, a, b) {
     const [x, y] = [await decode(a64), await decode(b64)];
     if (x.width !== y.width || x.height !== y.height)
       return {width: x.width, height: x.height, otherWidth: y.width, otherHeight: y.height};
-    let equal = 0, near = 0, maxDiff = 0;
+    const w = x.width, h = x.height;
+    const diff = (i, j) => Math.max(Math.abs(x.data[i] - y.data[j]),
+                                    Math.abs(x.data[i + 1] - y.data[j + 1]),
+                                    Math.abs(x.data[i + 2] - y.data[j + 2]));
+    let equal = 0, near = 0, shifted = 0, maxDiff = 0;
     let box = null;
     for (let i = 0, p = 0; i < x.data.length; i += 4, ++p) {
-      let d = 0;
-      for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(x.data[i + k] - y.data[i + k]));
+      const d = diff(i, i);
       maxDiff = Math.max(maxDiff, d);
       if (d === 0) ++equal;
       if (d <= 8) {
         ++near;
+        ++shifted;
         continue;
       }
-      const px = p % x.width, py = Math.floor(p / x.width);
+      const px = p % w, py = Math.floor(p / w);
+      let aside = false;
+      for (let dy = -2; dy <= 2 && !aside; ++dy)
+        for (let dx = -2; dx <= 2 && !aside; ++dx) {
+          const qx = px + dx, qy = py + dy;
+          if (qx >= 0 && qy >= 0 && qx < w && qy < h && diff(i, 4 * (qy * w + qx)) <= 8) aside = true;
+        }
+      if (aside) ++shifted;
       if (!box) box = {x0: px, y0: py, x1: px, y1: py};
       box.x0 = Math.min(box.x0, px); box.y0 = Math.min(box.y0, py);
       box.x1 = Math.max(box.x1, px); box.y1 = Math.max(box.y1, py);
     }
-    return {width: x.width, height: x.height, equal, near, total: x.width * x.height, maxDiff, box};
+    return {width: w, height: h, equal, near, shifted, total: w * h, maxDiff, box};
   }, a.toString('base64'), b.toString('base64'));
 }

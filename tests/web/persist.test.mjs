@@ -32,8 +32,9 @@ test('the first start\'s language and a high score survive reloads and a new bro
     assert.deepEqual(v.problems, []);
     await v.page.close();
 
-    // Visit 2: one game by the bot; the language page must not come back.
-    v = await open(browser, server.url, '?autoplay=1&seed=9&games=1');
+    // Visit 2: two games by the bot (a run that ends with a game ends before that game's
+    // game-over screen saves its score); the language page must not come back.
+    v = await open(browser, server.url, '?headless=1&autoplay=1&autoplay-skill=0.6&seed=9&games=2');
     assert.equal(await runEnded(v.page, 180000), 0);
     const save = JSON.parse(await readText(v.page, SAVE));
     assert.equal(save.language, 'Japanese', 'the bot would have picked English on the language page');
@@ -70,7 +71,7 @@ test('a visit closed while the bot saves leaves a whole save or none', async () 
     // same profile: every save found must parse and keep what the earlier visits earned.
     let lastDeaths = 0;
     for (const ms of [2500, 6000, 9500]) {
-      const v = await open(browser, server.url, '?autoplay=1&seed=11&games=50');
+      const v = await open(browser, server.url, '?headless=1&autoplay=1&seed=11&games=50');
       await v.page.waitForFunction(() => window.ppFrames > 0, {timeout: 60000});
       await new Promise((r) => setTimeout(r, ms));
       await v.page.close();  // no goodbye: the tab is gone mid-frame

@@ -1,5 +1,11 @@
 // The browser draws the same game as the desktop: the play scene at one seed and frame, shot
-// by each build's own --screenshot, compared pixel by pixel.
+// by each build's own --screenshot, compared pixel by pixel. Both run --headless, the fixed
+// 1/60 s frame: a windowed page advances by the real time between its frames, so on a busy
+// machine its frame 60 is further into the game than the desktop's.
+//
+// What may differ is anti-aliasing at some letters' edges: the desktop's SDL_ttf places glyphs
+// through HarfBuzz, the browser's (built without it) by FreeType's advances, which round a few
+// glyphs a pixel apart.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -40,7 +46,7 @@ for (const c of cases) {
                  {stdio: 'ignore', timeout: 60000});
     const {page, problems} = await open(
         browser, server.url,
-        `?scene=${c.scene}&seed=${c.seed}&frames=${c.frame + 1}&size=540x960` +
+        `?headless=1&scene=${c.scene}&seed=${c.seed}&frames=${c.frame + 1}&size=540x960` +
             `&screenshot=${c.frame}:/tmp/shot.png`);
     assert.equal(await runEnded(page), 0);
     const theirs = await readBytes(page, '/tmp/shot.png');
@@ -56,9 +62,13 @@ for (const c of cases) {
     assert.equal(r.otherWidth, undefined, `the page shot ${r.otherWidth}x${r.otherHeight}`);
     const share = (n) => (100 * n / r.total).toFixed(2) + ' %';
     console.log(`# ${c.name}: ${share(r.equal)} equal, ${share(r.near)} within 8 levels, ` +
-                `largest difference ${r.maxDiff}` +
+                `${share(r.shifted)} within 8 levels at most two pixels aside, largest difference ` +
+                `${r.maxDiff}` +
                 (r.box ? `, differing area x ${r.box.x0}-${r.box.x1} y ${r.box.y0}-${r.box.y1}` : ''));
-    assert.ok(r.near / r.total >= 0.95, `only ${share(r.near)} of the pixels are (nearly) equal`);
+    // Text-heavy frames keep 98-99 % near; a sprite missing or moved shows up as pixels with no
+    // match even two pixels aside (the duck alone is 0.5 % of the picture).
+    assert.ok(r.near / r.total >= 0.97, `only ${share(r.near)} of the pixels are (nearly) equal`);
+    assert.ok(r.shifted / r.total >= 0.998, `${share(r.total - r.shifted)} of the pixels have no match`);
     assert.deepEqual(problems, []);
     await page.close();
   });
