@@ -4,6 +4,8 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {serve, launch, tempProfile, open, runEnded, readText} from './harness.mjs';
 
 const pageDir = process.env.PP_WEB_PAGE_DIR;
@@ -58,4 +60,40 @@ test('the autoplay bot plays several games in a row', async () => {
   assert.ok(save.highScore >= 1, 'the bot scores');
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test('the skins menu\'s share button offers the screen as a PNG download', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pp-downloads-'));
+  // A context of its own: a first start, whatever the tests above saved.
+  const context = await browser.createBrowserContext();
+  try {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+                   {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
+    const {page, problems, lines} = await open(
+        context, server.url, '?seed=2&input=/tmp/share.txt&frames=1100',
+        {files: {'/tmp/share.txt': '120 tap-object English Button\n650 tap-object Skins Button\n' +
+                                   '950 tap-object Share Button\n'}});
+    assert.equal(await runEnded(page), 0);
+    // Linux chromium has no Web Share for files: the page falls back to the download.
+    const share = await page.waitForFunction(() => window.ppLastShare, {timeout: 30000})
+        .then((h) => h.jsonValue());
+    assert.equal(share.how, 'download', JSON.stringify(share));
+    let file = null;
+    for (let i = 0; i < 50 && !file; ++i) {
+      file = fs.readdirSync(downloads).find((f) => f.endsWith('.png'));
+      if (!file) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(file, 'a PNG arrived in the download folder');
+    const png = fs.readFileSync(path.join(downloads, file));
+    assert.equal(png.length, share.size);
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.ok(png.readUInt32BE(16) > 100 && png.readUInt32BE(20) > 100, 'a picture of the screen');
+    assert.ok(!lines.some((l) => l.startsWith('input script:')), lines.join('\n'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await context.close();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
 });

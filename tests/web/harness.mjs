@@ -71,7 +71,7 @@ export function tempProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'pp-chromium-'));
 }
 
-// Opens the page at `query` in a fresh tab of `browser`, collecting console errors and page
+// Opens the page at `query` in a fresh tab of `browser` (or of a browser context), collecting console errors and page
 // errors so a test can say there were none. `files` ({path: text}) are placed in the page's
 // file system before main runs.
 export async function open(browser, base, query, {files = null, width = 540, height = 960} = {}) {
