@@ -112,3 +112,54 @@ test('a run with --frames ends and tells the page its exit code', async () => {
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// The centres of the language page's buttons, as fractions of the 9:16 stage's height (on a
+// 540x960 screen: y 517, 615, 713, 810; all at mid-width).
+const BUTTONS = {English: 0.539, French: 0.641, Japanese: 0.743, Chinese: 0.844};
+
+test('mouse, touch and keys reach the game through the scaled canvas', async () => {
+  const cases = [
+    {name: 'mouse in a landscape window', width: 1280, height: 720, touch: false, pick: 'English'},
+    {name: 'touch on a phone', width: 390, height: 844, touch: true, pick: 'French'},
+    {name: 'keys', width: 540, height: 960, touch: false, pick: 'Japanese',
+     keys: ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']},
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();  // a first start each time
+    const {page, problems} = await open(context, server.url, '', {width: c.width, height: c.height});
+    if (c.touch) await page.setViewport({width: c.width, height: c.height, hasTouch: true, isMobile: true});
+    await page.waitForSelector('#start:not([hidden])', {timeout: 60000});
+    const press = async (x, y) => {
+      if (c.touch) await page.touchscreen.tap(x, y);
+      else await page.mouse.click(x, y);
+    };
+    const stage = await page.$eval('#stage', (e) => {
+      const b = e.getBoundingClientRect();
+      return {x: b.x, y: b.y, w: b.width, h: b.height};
+    });
+    if (c.keys) await page.keyboard.press('Enter');
+    else await press(stage.x + stage.w / 2, stage.y + stage.h / 2);
+    // The splash's language page comes up a few seconds in.
+    await page.waitForFunction(() => window.ppFrames > 0, {timeout: 30000});
+    await new Promise((r) => setTimeout(r, 5000));
+    if (c.keys) {
+      for (const k of c.keys) {
+        await page.keyboard.press(k);
+        await new Promise((r) => setTimeout(r, 250));
+      }
+    } else {
+      await press(stage.x + stage.w / 2, stage.y + stage.h * BUTTONS[c.pick]);
+    }
+    const language = await page.waitForFunction(() => {
+      try {
+        return JSON.parse(Module.ppFS.readFile('/persist/puddle-panic/saveFile.json',
+                                               {encoding: 'utf8'})).language;
+      } catch (e) {
+        return null;
+      }
+    }, {timeout: 30000, polling: 250}).then((h) => h.jsonValue());
+    assert.equal(language, c.pick, c.name);
+    assert.deepEqual(problems, [], c.name);
+    await context.close();
+  }
+});
