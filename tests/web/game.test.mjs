@@ -1,16 +1,18 @@
 // Whole games in the browser, driven as on desktop: an input script that picks a language and
-// plays through the menu, and the autoplay bot over several games; their results read back
-// from the page's file system.
+// plays through the menu, the autoplay bot over several games, and the share button; their
+// results read back from the page's file system.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {execFileSync} from 'node:child_process';
 import {serve, launch, tempProfile, open, runEnded, readText} from './harness.mjs';
 
 const pageDir = process.env.PP_WEB_PAGE_DIR;
 let server, browser, profile;
-const FRAMES = 2700;  // 45 s of play after the menu: a standing duck is hit well before
+const FRAMES = 3600;
+const desktop = process.env.PP_DESKTOP_BIN;
 
 before(async () => {
   server = await serve(pageDir);
@@ -24,30 +26,45 @@ after(async () => {
 });
 
 // English on the first start's language page, Play from the menu, then the duck steps left and
-// right now and then until a ball finds it. Where the balls fall is the seed's, so whether these
-// steps dodge any is luck: the test asks that the game is played to its end and its score kept;
-// that a player scores is the bot's test below.
+// right now and then until a ball finds it. Headless, both builds step the game by 1/60 s, so a
+// seed and a script play the same game: the page must score what the desktop scores.
 function gameScript() {
   const lines = ['120 tap-object English Button', '650 tap-object Play Button'];
-  for (let i = 0, f = 700; i < 40; ++i, f += 45) lines.push(`${f} key ${i % 2 ? 'right' : 'left'}`);
+  for (let i = 0, f = 700; i < 60; ++i, f += 45) lines.push(`${f} key ${i % 2 ? 'right' : 'left'}`);
   return lines.join('\n') + '\n';
 }
 
-test('a game scripted through the menu is played to its end and its score saved', async () => {
-  const {page, problems, lines} = await open(
-      browser, server.url, `?seed=7&input=/tmp/game.txt&frames=${FRAMES}&dump=${FRAMES - 1}:/tmp/end.json`,
-      {files: {'/tmp/game.txt': gameScript()}});
-  assert.equal(await runEnded(page), 0, lines.slice(-5).join('\n'));
-  assert.ok(!lines.some((l) => l.startsWith('input script:')), 'every scripted tap found its button');
-  const dump = JSON.parse(await readText(page, '/tmp/end.json'));
-  assert.equal(dump.scene, 'PP_Panic', 'Play led to the play field');
-  const score = dump.objects.find((o) => o.name === 'Score Text');
-  const save = JSON.parse(await readText(page, '/persist/puddle-panic/saveFile.json'));
-  assert.equal(save.language, 'English');
-  assert.ok(save.deathCount >= 1, 'the game ended');
-  assert.equal(save.highScore, Number(score.text), 'the ended game\'s score is the high score');
-  assert.deepEqual(problems, []);
-  await page.close();
+test('a scripted game from the menu scores in the browser what it scores on the desktop', async () => {
+  assert.ok(fs.existsSync(desktop), `no desktop build at ${desktop}`);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pp-script-'));
+  try {
+    fs.writeFileSync(path.join(work, 'game.txt'), gameScript());
+    execFileSync(desktop, ['--headless', '--seed', '7', '--input', path.join(work, 'game.txt'),
+                           '--frames', String(FRAMES), '--data-dir', path.join(work, 'data')],
+                 {stdio: 'ignore', timeout: 60000});
+    const expected = JSON.parse(fs.readFileSync(path.join(work, 'data', 'saveFile.json'), 'utf8'));
+
+    const {page, problems, lines} = await open(
+        browser, server.url,
+        `?headless=1&seed=7&input=/tmp/game.txt&frames=${FRAMES}&dump=${FRAMES - 1}:/tmp/end.json`,
+        {files: {'/tmp/game.txt': gameScript()}});
+    assert.equal(await runEnded(page), 0, lines.slice(-5).join('\n'));
+    assert.ok(!lines.some((l) => l.startsWith('input script:')), 'every scripted tap found its button');
+    const dump = JSON.parse(await readText(page, '/tmp/end.json'));
+    assert.equal(dump.scene, 'PP_Panic', 'Play led to the play field');
+    const score = dump.objects.find((o) => o.name === 'Score Text');
+    const save = JSON.parse(await readText(page, '/persist/puddle-panic/saveFile.json'));
+    assert.equal(save.language, 'English');
+    assert.ok(save.deathCount >= 1, 'the game ended');
+    assert.ok(save.highScore >= 1, 'the scripted steps dodged a ball');
+    assert.equal(save.highScore, Number(score.text), 'the ended game\'s score is the high score');
+    assert.equal(save.highScore, expected.highScore, 'the desktop scored differently');
+    assert.equal(save.deathCount, expected.deathCount);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
 });
 
 test('the autoplay bot plays several games in a row', async () => {
