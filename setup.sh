@@ -20,7 +20,11 @@ packages=(
   xvfb
   # the online leaderboard service (server/) and the Redis its tests start
   redis-server libhiredis-dev libcpp-httplib-dev libssl-dev
+  # the browser build (tools/web/), its fonts and its tests in a real browser (tests/web/)
+  emscripten python3-fonttools fonttools chromium
 )
+# The browser tests' driver comes from npm; a node from elsewhere (nodesource) brings its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
