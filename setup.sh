@@ -19,7 +19,7 @@ packages=(
   # the windowed start-up and memory benchmarks (bench/)
   xvfb
   # the online leaderboard service (server/) and the Redis its tests start
-  redis-server libhiredis-dev libcpp-httplib-dev libssl-dev
+  redis-server libhiredis-dev
   # the browser build (tools/web/), its fonts and its tests in a real browser (tests/web/)
   emscripten python3-fonttools fonttools chromium
 )
