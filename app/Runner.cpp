@@ -40,7 +40,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
-#include "services/OnlineGamesService.h"
+#include "services/GamesServiceClient.h"
 #include "services/OnlineSettings.h"
 #include "services/PlayGamesServices.h"
 #include "ui/Palette.h"
@@ -106,7 +106,7 @@ class GameRun : public FrameLoopBody {
     // Everything of the run (scenes, services, assets) ends with this, after the rest.
     engine::RuntimeScope run_;
     // The shared board's client, when an address is set; it ends before the run's scenes.
-    std::unique_ptr<OnlineGamesService> onlineBoard_;
+    std::unique_ptr<GamesServiceClient> onlineBoard_;
     InputScript script_;
     std::unique_ptr<engine::SdlPlatform> window_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -132,11 +132,8 @@ bool GameRun::start() {
     engine::random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::random_device{}()));
     registerScenes();
     // With an online board the scores go there too; without one they stay on this computer.
-    if (std::optional<engine::HttpUrl> url =
-            online::chooseBoard(o.leaderboardUrl, engine::dataDir())) {
-        onlineBoard_ = std::make_unique<OnlineGamesService>(*url);
-        PlayGamesServices::useClient(onlineBoard_.get());
-    }
+    onlineBoard_ = online::openBoard(o.leaderboardUrl, engine::dataDir());
+    if (onlineBoard_) PlayGamesServices::useClient(onlineBoard_.get());
     // The focus ring: a gold band in the game's own ink, as its outlines are drawn.
     engine::FocusNavigator::ringEdge = palette::ink;
     engine::FocusNavigator::ringBand = palette::sparkleYellow;

@@ -53,6 +53,9 @@ target_link_libraries(pp_web_deps INTERFACE -lopenal -lidbfs.js)
 
 # ---- engine, game and app: the desktop's sources, with the packaged files' folders
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
+# The online board's client needs sockets, TLS and a thread to wait on them: the page has none
+# of them, so it keeps its scores in its own store (services/OnlineSettingsBrowser.cpp).
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/platform/HttpClient\\.cpp$")
 add_library(pp_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(pp_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(pp_engine SYSTEM PUBLIC ${PP_HOST_HEADERS})
@@ -65,6 +68,8 @@ target_compile_definitions(pp_engine PRIVATE
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   data/*.cpp play/*.cpp progression/*.cpp menu/*.cpp ui/*.cpp skins/*.cpp services/*.cpp effects/*.cpp
   scenes/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX
+  ".*/services/(OnlineGamesService|OnlineBoard|BoardPlayerFile|OnlineSettings)\\.cpp$")
 add_library(pp_game STATIC ${GAME_SOURCES})
 target_link_libraries(pp_game PUBLIC pp_engine)
 # The leaderboard store includes sqlite3.h; nothing of SDL's reaches the game.

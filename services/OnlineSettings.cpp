@@ -3,6 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "services/OnlineGamesService.h"
 
 namespace online {
 
@@ -49,6 +50,13 @@ std::optional<engine::HttpUrl> chooseBoard(const std::optional<std::string>& com
     }
     if (url) engine::logLine("Online board: scores go to " + url->text());
     return url;
+}
+
+std::unique_ptr<GamesServiceClient> openBoard(const std::optional<std::string>& commandLine,
+                                              const std::string& dataDir) {
+    std::optional<engine::HttpUrl> url = chooseBoard(commandLine, dataDir);
+    if (!url) return nullptr;
+    return std::make_unique<OnlineGamesService>(*url);
 }
 
 }  // namespace online

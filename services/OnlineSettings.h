@@ -2,10 +2,13 @@
 // Which online leaderboard the game reports to, if any: the command line's --leaderboard-url,
 // else "leaderboardUrl" in online.json in the data folder. No address means the scores stay on
 // this computer, as they always have.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/HttpClient.h"
+
+class GamesServiceClient;
 
 namespace online {
 
@@ -16,5 +19,11 @@ inline constexpr const char* kSettingsFile = "online.json";
 // no address is set anywhere.
 std::optional<engine::HttpUrl> chooseBoard(const std::optional<std::string>& commandLine,
                                            const std::string& dataDir);
+
+// The games service to report to when an online board is chosen (see chooseBoard), or nullptr
+// when the scores stay on this computer. The browser build has no online board: there an
+// address is refused with one line.
+std::unique_ptr<GamesServiceClient> openBoard(const std::optional<std::string>& commandLine,
+                                              const std::string& dataDir);
 
 }  // namespace online

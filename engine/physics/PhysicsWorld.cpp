@@ -53,6 +53,10 @@ b2Timer::b2Timer() = default;
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.f; }
 
+// The browser build links Box2D statically, where these would clash with the library's own
+// definitions (the file that holds them holds other things Box2D needs); there Box2D's memory
+// comes from the heap as it asks for it.
+#if !defined(__EMSCRIPTEN__)
 namespace {
 // Box2D takes all its memory through these two (its block allocator's chunks, its broadphase
 // tree's nodes as the tree grows, its pair and move buffers), and like the timers above they
@@ -133,12 +137,18 @@ void b2Free_Default(void* mem) {
     if (!keep(b, block)) std::free(block);  // more sizes than lists: back to the heap
 }
 
+#endif
+
 namespace engine {
 
 std::size_t physicsBlocksFromHeap() {
+#if defined(__EMSCRIPTEN__)
+    return 0;  // not counted there (see above)
+#else
     BlockLists& b = blockLists();
     std::lock_guard<std::mutex> hold(b.lock);
     return b.fromHeap;
+#endif
 }
 
 class PhysicsWorld::Listener : public b2ContactListener {

@@ -75,7 +75,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
             if (surface) SDL_FreeSurface(surface);
         }
     } icon;
-    icon.reader = std::thread([&icon, path = look.iconPath] { icon.surface = loadIcon(path); });
+    if constexpr (kThreads)
+        icon.reader = std::thread([&icon, path = look.iconPath] { icon.surface = loadIcon(path); });
+    else
+        icon.surface = loadIcon(look.iconPath);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
