@@ -77,8 +77,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
     } icon;
     if constexpr (kThreads)
         icon.reader = std::thread([&icon, path = look.iconPath] { icon.surface = loadIcon(path); });
-    else
-        icon.surface = loadIcon(look.iconPath);
+    else icon.surface = loadIcon(look.iconPath);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
