@@ -16,8 +16,9 @@ endforeach()
 
 # The page is downloaded before it plays: optimise for size (-O3 makes the .wasm 9% larger, with
 # no frame rate to show for it).
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+# Link-time optimisation lets the linker drop and inline across the game's own libraries.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os -flto")
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   # libc++ 13 keeps the coroutine machinery under std::experimental (see engine/core/Coroutine.h)
