@@ -1,7 +1,8 @@
 # The browser build: the same engine, game and app sources compiled by emscripten into one page
 # (puddle-panic.html, .js, .wasm and .data). Configured through the `web` preset or
 # tools/web/build.sh. What runs on the build machine (the sound synthesiser, the sprite
-# rasteriser) comes from a native build folder, PP_HOST_BUILD, which holds sounds/ and rasters/.
+# rasteriser) comes from a native build folder, PP_HOST_BUILD, which holds web-sounds/ (the
+# effects packed, the songs as WAVs) and rasters/.
 # The libraries are the static ones tools/web/build-deps.sh makes, under PP_WEB_DEPS.
 
 set(PP_WEB_DEPS "$ENV{PP_WEB_DEPS}" CACHE PATH "prefix of the libraries built for the browser")
@@ -15,8 +16,9 @@ endforeach()
 
 # The page is downloaded before it plays: optimise for size (-O3 makes the .wasm 9% larger, with
 # no frame rate to show for it).
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+# Link-time optimisation lets the linker drop and inline across the game's own libraries.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os -flto")
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
   # libc++ 13 keeps the coroutine machinery under std::experimental (see engine/core/Coroutine.h)
@@ -82,6 +84,8 @@ target_link_libraries(pp_app PUBLIC pp_game)
 target_compile_definitions(pp_app PRIVATE PP_APP_ID="io.github.puddlepanic.PuddlePanic")
 # The start checks the packaged folders against the same lists as the desktop's install.
 file(GLOB SOUND_SCORES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.score)
+# The page ships its effect sounds packed (web-sounds/, made by the host build).
+set(PP_PACKED_SOUNDS ON)
 include(cmake/ShippedFiles.cmake)
 
 # ---- the page
@@ -101,7 +105,7 @@ set(PP_PAGE_OPTIONS
   # Shipped files, at the folders the engine was compiled to look in: the assets the desktop
   # install ships (not the scores or notes beside them), the sounds, rasters and fonts.
   # (SHELL: keeps CMake from folding the repeated option into one.)
-  "SHELL:--preload-file ${PP_HOST_BUILD}/sounds@/sounds"
+  "SHELL:--preload-file ${PP_HOST_BUILD}/web-sounds@/sounds"
   "SHELL:--preload-file ${PP_HOST_BUILD}/rasters@/rasters"
   "SHELL:--preload-file ${PP_WEB_FONTS}@/fonts")
 foreach(file ${PP_SHIPPED_ASSETS})
@@ -122,7 +126,7 @@ endforeach()
 target_link_options(puddle-panic PRIVATE ${PP_PAGE_OPTIONS})
 # The packaged files are read at link time: relink when any of them changes.
 list(TRANSFORM PP_SHIPPED_ASSETS PREPEND ${CMAKE_SOURCE_DIR}/assets/ OUTPUT_VARIABLE PP_PACKAGED)
-file(GLOB PP_PACKAGED_BUILT CONFIGURE_DEPENDS ${PP_HOST_BUILD}/sounds/* ${PP_WEB_FONTS}/*)
+file(GLOB PP_PACKAGED_BUILT CONFIGURE_DEPENDS ${PP_HOST_BUILD}/web-sounds/* ${PP_WEB_FONTS}/*)
 list(APPEND PP_PACKAGED ${PP_PACKAGED_BUILT} ${PP_HOST_BUILD}/rasters/made)
 set_property(TARGET puddle-panic APPEND PROPERTY LINK_DEPENDS ${PP_PAGE_DEPENDS} ${PP_PACKAGED})
 # The page's icons beside it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/PackedSound.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -163,18 +164,74 @@ std::optional<Layout> scanWav(const OpenFile& file, std::string& reason) {
     return Layout{*format, dataAt, frames};
 }
 
+bool isPacked(const OpenFile& file) {
+    unsigned char magic[4];
+    return file.size >= 4 && file.read(0, 4, magic) &&
+           std::memcmp(magic, packed_sound::kMagic, 4) == 0;
+}
+
+// Unlike a WAV, a packed file has no slack to forgive: a file of any other length than its
+// header gives was cut short or damaged, and its planes would no longer line up.
+std::optional<Layout> scanPacked(const OpenFile& file, std::string& reason) {
+    unsigned char head[packed_sound::kHeaderBytes];
+    const Bytes b{head, sizeof head};
+    if (file.size < sizeof head || !file.read(0, sizeof head, head)) {
+        reason = "truncated packed sound header";
+        return std::nullopt;
+    }
+    const std::uint32_t rate = b.u32(4), channels = b.u32(8), frames = b.u32(12);
+    if (channels != 1 && channels != 2) {
+        reason = "unsupported channel count " + std::to_string(channels);
+    } else if (rate == 0 || rate > kMaxSampleRate) {
+        reason = "bad sample rate " + std::to_string(rate);
+    } else if (frames == 0) {
+        reason = "no sample data";
+    } else if (file.size != packed_sound::fileBytes(frames, channels)) {
+        reason = "damaged packed sound: " + std::to_string(file.size) +
+                 " bytes, its header needs " +
+                 std::to_string(packed_sound::fileBytes(frames, channels));
+    } else {
+        return Layout{Format{int(channels), 16, rate}, packed_sound::kHeaderBytes, frames};
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<AudioClip> openClip(const std::string& path, float streamOver,
                                     std::string& reason) {
     OpenFile file;
     if (!openFile(path, file, reason)) return nullptr;
-    const std::optional<Layout> layout = scanWav(file, reason);
+    const bool packed = isPacked(file);
+    const std::optional<Layout> layout = packed ? scanPacked(file, reason) : scanWav(file, reason);
     if (!layout) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = static_cast<int>(layout->format.rate);
     clip->channels = layout->format.channels;
     clip->file = AudioClip::File{path, layout->dataAt, layout->frames, layout->format.bits};
-    clip->file->streamed = clip->length() > streamOver;
+    clip->file->packed = packed;
+    // Only short sounds are packed, and their planes decode whole.
+    clip->file->streamed = !packed && clip->length() > streamOver;
     return clip;
+}
+
+// The whole of a packed clip's samples, or false when the file no longer holds them.
+bool readPacked(const AudioClip& clip, std::vector<short>& out) {
+    OpenFile file;
+    std::string reason;
+    if (!openFile(clip.file->path, file, reason)) return false;
+    const std::size_t n = clip.file->frames * static_cast<std::size_t>(clip.channels);
+    if (file.size != packed_sound::fileBytes(clip.file->frames, clip.channels)) return false;
+    std::vector<unsigned char> planes(2 * n);
+    if (!file.read(clip.file->dataAt, planes.size(), planes.data())) return false;
+    const unsigned char* low = planes.data();
+    const unsigned char* high = low + n;
+    const auto channels = static_cast<std::size_t>(clip.channels);
+    std::uint16_t previous[2] = {0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint16_t& last = previous[i % channels];
+        last = static_cast<std::uint16_t>(last + (low[i] | high[i] << 8));
+        out[i] = static_cast<short>(last);
+    }
+    return true;
 }
 
 void logFailure(const std::string& path, const std::string& reason) {
@@ -184,7 +241,8 @@ void logFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 WavReader::WavReader(const AudioClip& clip) {
-    if (!clip.file) return;
+    // A packed clip is never streamed: load() decodes it whole.
+    if (!clip.file || clip.file->packed) return;
     file_ = std::fopen(clip.file->path.c_str(), "rb");
     dataAt_ = clip.file->dataAt;
     frames_ = clip.file->frames;
@@ -229,8 +287,14 @@ bool AudioClip::load() {
     if (!samples.empty()) return true;
     try {
         std::vector<short> decoded(file->frames * channels);
-        WavReader reader(*this);
-        if (reader.ok() && reader.read(0, file->frames, decoded.data()) == file->frames) {
+        bool read = false;
+        if (file->packed) {
+            read = readPacked(*this, decoded);
+        } else {
+            WavReader reader(*this);
+            read = reader.ok() && reader.read(0, file->frames, decoded.data()) == file->frames;
+        }
+        if (read) {
             samples = std::move(decoded);
             return true;
         }

@@ -25,6 +25,7 @@ struct AudioClip {
         std::uint64_t dataAt = 0;  // the first sample's byte
         std::size_t frames = 0;    // whole frames the file really holds
         int bits = 16;             // 8 or 16
+        bool packed = false;       // the page's packed form (engine/audio/PackedSound.h)
         bool streamed = false;     // played from the file, never decoded whole
         bool failed = false;       // load() found the file changed or gone (logged once)
     };
@@ -37,7 +38,9 @@ struct AudioClip {
     // has samples to play. A streamed clip never loads and gives false.
     bool load();
 
-    // Loads a PCM WAV (8 or 16 bits, mono or stereo, any rate); nullptr and one log line
+    // Loads a PCM WAV (8 or 16 bits, mono or stereo, any rate), or a short sound in the page's
+    // packed form (engine/audio/PackedSound.h), told apart by its first bytes; nullptr and one log
+    // line
     // ("cannot load sound PATH: reason") on failure. Damaged files load what they really hold.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);
     // The same checks and log line, reading only the headers: the samples wait for load(), or

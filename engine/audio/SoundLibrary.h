@@ -1,5 +1,6 @@
 #pragma once
-// Named sound clips: "bounce" is sounds/bounce.wav, synthesised at build time.
+// Named sound clips: "bounce" is sounds/bounce.wav, synthesised at build time (in the page,
+// sounds/bounce.pps, the same samples packed).
 #include <memory>
 #include <string>
 #include <unordered_map>

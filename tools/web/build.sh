@@ -3,6 +3,7 @@
 #   1. the libraries for the browser (tools/web/build-deps.sh; cached outside the checkout),
 #      unless PP_WEB_DEPS already names their prefix;
 #   2. a native build in build-web-host/ for what runs on this machine: the synthesised sounds
+#      (the effects then packed losslessly into web-sounds/, see engine/audio/PackedSound.h)
 #      and the sprite rasters;
 #   3. the page's fonts (tools/web/fonts/make-fonts.py), since the browser has no fontconfig;
 #   4. the emscripten build through the `web` preset.
@@ -26,7 +27,7 @@ fi
 export PP_WEB_DEPS
 
 cmake -S . -B build-web-host -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web-host --target sounds rasters -j "$jobs"
+cmake --build build-web-host --target sounds rasters web-sounds -j "$jobs"
 
 # Debian's python3 has fontTools; another python3 found first on PATH may not.
 /usr/bin/python3 tools/web/fonts/make-fonts.py build-web-host/web-fonts >/dev/null
