@@ -20,26 +20,10 @@ Vec2 centreOf(const Image& img) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// Whether some button has what a candidate needs apart from its place in the drawing order.
-bool anyFocusable(Scene& scene) {
-    static thread_local std::vector<Button*> buttons;  // scratch of the check, no state
-    scene.findComponents(buttons, true);
-    for (Button* b : buttons) {
-        if (!b->interactable || !b->focusable || !b->active()) continue;
-        auto* img = b->gameObject().getComponent<Image>();
-        if (img && img->active() && img->raycastTarget) return true;
-    }
-    return false;
-}
-
 // The focusable buttons a finger could press now, in drawing order, into `out`. `drawn` and
 // `out` are the caller's, so the walk on every key press allocates nothing once warm.
 void reachable(Scene& scene, std::vector<GameObject*>& drawn, std::vector<Candidate>& out) {
     out.clear();
-    // Play shows no focusable button (its arrows and pause are not), yet the bot and the player
-    // press arrows all through it: with no button that could qualify, skip the drawing-order
-    // walk, whose answer would be empty.
-    if (!anyFocusable(scene)) return;
     UiEvents::drawOrder(scene, drawn);
     // The topmost touch-catching image at a point, as UiEvents::hit finds it.
     auto topmostAt = [&drawn](Vec2 p) -> const Image* {
