@@ -94,9 +94,20 @@ void collectCanvas(GameObject& o, std::vector<GameObject*>& out) {
     for (GameObject* c : o.children()) collectCanvas(*c, out);
 }
 
-// The shown canvases, lowest sorting order first, into `canvases`.
+// The shown canvases, lowest sorting order first, into `canvases`. Every hit test and arrow key
+// asks, and a search through all the scene's components costs more than the rest of the walk:
+// the scene's canvases, hidden ones too, are kept until its components change, and only whether
+// each is shown is asked again.
 void sortedCanvases(Scene& scene, std::vector<Canvas*>& canvases) {
-    scene.findComponents(canvases);
+    static thread_local std::vector<Canvas*> all;
+    static thread_local uint64_t stamp = 0;
+    if (stamp != scene.componentsStamp() || stamp == 0) {
+        scene.findComponents(all, true);
+        stamp = scene.componentsStamp();
+    }
+    canvases.clear();
+    for (Canvas* c : all)
+        if (c->gameObject().shownInHierarchy()) canvases.push_back(c);
     // In place and stable (ties keep the scene's order): a scene has a handful of canvases, and
     // std::stable_sort takes a heap buffer on every call, which is every arrow key in play.
     for (size_t i = 1; i < canvases.size(); ++i)
