@@ -122,9 +122,15 @@ int Scene::orderOf(const Component* c) const {
     return it == order_.end() ? 0 : it->second;
 }
 
+void Scene::restamp() {
+    static std::atomic<uint64_t> stamps{0};  // a test may run scenes on threads of its own
+    componentsStamp_ = ++stamps;
+}
+
 void Scene::registerComponent(Component* c) {
     c->order_ = orderOf(c);
     components_.push_back(c);
+    restamp();
     if (c->hooks_ & detail::kUpdateHook) updateList_.push_back(c);
     if (c->hooks_ & detail::kFixedUpdateHook) fixedUpdateList_.push_back(c);
     if (!c->owner_->shownInHierarchy()) return;  // wakes when first shown
@@ -345,6 +351,7 @@ void Scene::destroyMarked() {
         sequences_.cancelOwnedBy(o);
         for (auto& c : o->components_) {
             c->removed_ = true;
+            restamp();
             if (c->awoken_) c->onDestroy();
         }
     }
@@ -369,6 +376,7 @@ void Scene::destroyMarked() {
     auto isRemoved = [](Component* c) { return c->removed_; };
     for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
         list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+    restamp();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
                         pendingStart_.end());
     if (anyParked) {
@@ -422,6 +430,7 @@ void Scene::prepare(const Template& t, int count) {
         auto isRemoved = [](Component* c) { return c->removed_; };
         for (auto* list : {&components_, &updateList_, &fixedUpdateList_, &pendingAwake_})
             list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+        restamp();
         moveParked(false);
         ++objectsVersion_;
     }

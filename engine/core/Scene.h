@@ -95,6 +95,10 @@ class Scene {
     // Counts every object made and every end of frame that took objects away: a caller that
     // keeps objects it looked up by name can tell when to look again.
     uint64_t objectsVersion() const { return objectsVersion_; }
+    // Changes whenever a component joins the scene or is marked or taken away, unique across
+    // scenes: a caller that keeps a search of components (with hidden ones) knows when to redo
+    // it.
+    uint64_t componentsStamp() const { return componentsStamp_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // The order of the creation and scene-start passes for components of type T (lower first;
@@ -178,6 +182,8 @@ class Scene {
     bool ended_ = false;
     uint64_t frame_ = 0;
     uint64_t objectsVersion_ = 0;
+    uint64_t componentsStamp_ = 0;
+    void restamp();
     float fixedAccumulator_ = 0;
 };
 

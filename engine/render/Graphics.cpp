@@ -94,18 +94,47 @@ void collectCanvas(GameObject& o, std::vector<GameObject*>& out) {
     for (GameObject* c : o.children()) collectCanvas(*c, out);
 }
 
-// Fills `out` (kept by the caller, so a walk every key press allocates nothing once warm).
-void canvasObjects(Scene& scene, std::vector<GameObject*>& out) {
-    static thread_local std::vector<Canvas*> canvases;  // scratch of the walk, no state
-    scene.findComponents(canvases);
+// The shown canvases, lowest sorting order first, into `canvases`. Every hit test and arrow key
+// asks, and a search through all the scene's components costs more than the rest of the walk:
+// the scene's canvases, hidden ones too, are kept until its components change, and only whether
+// each is shown is asked again.
+void sortedCanvases(Scene& scene, std::vector<Canvas*>& canvases) {
+    static thread_local std::vector<Canvas*> all;
+    static thread_local uint64_t stamp = 0;
+    if (stamp != scene.componentsStamp() || stamp == 0) {
+        scene.findComponents(all, true);
+        stamp = scene.componentsStamp();
+    }
+    canvases.clear();
+    for (Canvas* c : all)
+        if (c->gameObject().shownInHierarchy()) canvases.push_back(c);
     // In place and stable (ties keep the scene's order): a scene has a handful of canvases, and
     // std::stable_sort takes a heap buffer on every call, which is every arrow key in play.
     for (size_t i = 1; i < canvases.size(); ++i)
         for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
             std::swap(canvases[j], canvases[j - 1]);
+}
+
+// Fills `out` (kept by the caller, so a walk every key press allocates nothing once warm).
+void canvasObjects(Scene& scene, std::vector<GameObject*>& out) {
+    static thread_local std::vector<Canvas*> canvases;  // scratch of the walk, no state
+    sortedCanvases(scene, canvases);
     out.clear();
     for (Canvas* c : canvases)
         if (c->enabled) collectCanvas(c->gameObject(), out);
+}
+
+// The topmost shown touch-hit image at `p` in `o`'s subtree: the drawing order walked backwards
+// (children last to first, each before its parent), stopping at the first hit, so a hit test
+// neither builds the whole list nor walks what lies under the hit.
+Image* topmostIn(GameObject& o, Vec2 p) {
+    if (!o.shownSelf() || o.markedForRemoval()) return nullptr;
+    const std::vector<GameObject*>& kids = o.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Image* img = topmostIn(**it, p)) return img;
+    auto* img = o.getComponent<Image>();
+    if (img && img->active() && img->raycastTarget && img->screenRect().contains(p)) return img;
+    return nullptr;
 }
 
 std::vector<GameObject*> canvasObjects(Scene& scene) {
@@ -143,11 +172,11 @@ bool stillThere(Scene& scene, Button* b) {
 void UiEvents::drawOrder(Scene& scene, std::vector<GameObject*>& out) { canvasObjects(scene, out); }
 
 Image* UiEvents::hit(Scene& scene, Vec2 p) {
-    std::vector<GameObject*> objects = canvasObjects(scene);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        auto* img = (*it)->getComponent<Image>();
-        if (img && img->active() && img->raycastTarget && img->screenRect().contains(p)) return img;
-    }
+    static thread_local std::vector<Canvas*> canvases;  // scratch of the walk, no state
+    sortedCanvases(scene, canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if ((*it)->enabled)
+            if (Image* img = topmostIn((*it)->gameObject(), p)) return img;
     return nullptr;
 }
 

@@ -117,5 +117,39 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{"SwitchedOff", "veil_opaque.svg", 1.f, 0.f, {1080, 1920}, false, false}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
+// A hit test keeps the scene's canvases between calls: a canvas made after a hit, or taken
+// away, must still count, and so must showing and hiding one.
+TEST(Hit, SeesCanvasesMadeHiddenOrTakenAwaySinceTheLastHit) {
+    screen().width = 1080;
+    screen().height = 1920;
+    const Sprite card{"card", "card.svg", {200, 200}};
+    Scene scene{"Hit"};
+    Image* low = nullptr;
+    scene.begin([&](Scene& s) {
+        GameObject& canvas = s.createObject("Low Canvas");
+        canvas.addComponent<Canvas>();
+        low = &s.createObject("Low", &canvas).addComponent<Image>();
+        low->sprite = &card;
+    });
+    const Vec2 centre{540, 960};
+    ASSERT_EQ(UiEvents::hit(scene, centre), low);
+
+    GameObject& top = scene.createObject("Top Canvas");
+    top.addComponent<Canvas>().sortingOrder = 5;
+    Image& high = scene.createObject("High", &top).addComponent<Image>();
+    high.sprite = &card;
+    EXPECT_EQ(UiEvents::hit(scene, centre), &high) << "a canvas made after the last hit";
+
+    top.setShown(false);
+    EXPECT_EQ(UiEvents::hit(scene, centre), low) << "a hidden canvas";
+    top.setShown(true);
+    EXPECT_EQ(UiEvents::hit(scene, centre), &high) << "shown again";
+
+    scene.remove(top);
+    EXPECT_EQ(UiEvents::hit(scene, centre), low) << "marked for removal";
+    scene.endFrame();
+    EXPECT_EQ(UiEvents::hit(scene, centre), low) << "taken away";
+}
+
 }  // namespace
 }  // namespace engine
