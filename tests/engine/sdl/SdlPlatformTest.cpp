@@ -391,22 +391,37 @@ TEST(SdlWindowLook, TitleClassAndIconReachTheWindow) {
     unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
 }
 
+// A 160x120 window on the real display (whatever SDL_VIDEODRIVER the suite set for the other
+// tests), or nullptr with the reason when there is none.
+struct RealWindow {
+    Input input;
+    Screen screen;
+    std::unique_ptr<SdlPlatform> platform;
+    std::string why;
+};
+std::unique_ptr<RealWindow> openRealWindow(const char* title) {
+    auto w = std::make_unique<RealWindow>();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        w->why = "no display";
+        return w;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    w->platform = SdlPlatform::init(160, 120, {title}, w->input, w->screen, w->why);
+    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    return w;
+}
+
 // On a real display the window's renderer draws fills as a tinted white texel (one pipeline
 // fewer for a software OpenGL to compile); each must leave the pixels SDL's own fill leaves:
 // opaque and blended, odd tints, edges off the pixel grid. Skipped without a display or where
 // the window's renderer is SDL's software one (which keeps the plain fills).
 TEST(SdlWindowFills, AFillLeavesThePixelsOfSdlsOwnFill) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string keptDriver = driver ? driver : "";
-    unsetenv("SDL_VIDEODRIVER");
-    Input input;
-    Screen screen;
-    std::string error;
-    auto platform = SdlPlatform::init(160, 120, {"fills"}, input, screen, error);
-    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
-    if (!platform) GTEST_SKIP() << error;
+    std::unique_ptr<RealWindow> window = openRealWindow("fills");
+    if (!window->platform) GTEST_SKIP() << window->why;
+    SdlPlatform* platform = window->platform.get();
     std::unique_ptr<Renderer> r = platform->createRenderer();
     ASSERT_TRUE(r);
     SDL_Renderer* sdl = static_cast<SdlRenderer&>(*r).sdlRenderer();
@@ -460,17 +475,9 @@ TEST(SdlWindowFills, AFillLeavesThePixelsOfSdlsOwnFill) {
 // colour; it must read back as the very colour the sprite has (channels in their places), and a
 // draw after the cover must still show. Skipped without a display.
 TEST(SdlWindowFills, AOneColourCoverReadsBackAsItsColour) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string keptDriver = driver ? driver : "";
-    unsetenv("SDL_VIDEODRIVER");
-    Input input;
-    Screen screen;
-    std::string error;
-    auto platform = SdlPlatform::init(160, 120, {"cover"}, input, screen, error);
-    if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
-    if (!platform) GTEST_SKIP() << error;
+    std::unique_ptr<RealWindow> window = openRealWindow("cover");
+    if (!window->platform) GTEST_SKIP() << window->why;
+    SdlPlatform* platform = window->platform.get();
     std::unique_ptr<Renderer> r = platform->createRenderer();
     ASSERT_TRUE(r);
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
