@@ -76,7 +76,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::init(int width, int height, const Wind
         }
     } icon;
     if constexpr (kThreads)
-        icon.reader = std::thread([&icon, path = look.iconPath] { icon.surface = loadIcon(path); });
+        icon.reader = std::thread([&icon, path = look.iconPath] {
+            icon.surface = loadIcon(path);
+            // SDL keeps an error buffer per thread it sees; a thread SDL did not start must
+            // hand its own back.
+            SDL_TLSCleanup();
+        });
     else icon.surface = loadIcon(look.iconPath);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
