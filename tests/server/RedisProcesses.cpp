@@ -19,6 +19,7 @@
 
 #include "server/Crypto.h"
 #include "server/Keys.h"
+#include "tests/support/FreePort.h"
 
 namespace boardtest {
 
@@ -69,20 +70,7 @@ redisReply* command(int port, const char* text) {
 
 }  // namespace
 
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
+int freePort() { return testsupport::freeLoopbackPort(); }
 
 LocalRedis::LocalRedis(Kind kind) : kind_(kind), dir_(makeTempDir()) {
     int count = kind == Kind::Cluster ? 6 : 1;

@@ -24,6 +24,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Json.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/GameProcess.h"
 
 namespace {
@@ -31,18 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-        return 0;
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+int freePort() { return testsupport::freeLoopbackPort(); }
 
 // Until something takes connections on `port`, for up to 20 s.
 bool listening(int port) {

@@ -26,6 +26,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Json.h"
 #include "services/OnlineBoard.h"
+#include "tests/support/FreePort.h"
 
 class StandInBoard {
   public:
@@ -40,16 +41,8 @@ class StandInBoard {
 
     // Down until up(): a free port is picked and kept for every time the board comes up.
     StandInBoard() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            throw std::runtime_error("no free port");
-        port_ = ntohs(a.sin_port);
-        ::close(fd);
+        port_ = testsupport::freeLoopbackPort();
+        if (port_ == 0) throw std::runtime_error("no free port");
     }
     ~StandInBoard() { down(); }
 
