@@ -16,8 +16,9 @@
 #include "ui/Palette.h"
 
 namespace {
-constexpr float kRowTop = 290, kRowStep = 76;
-// The column heads sit low enough under the title to leave the board's line room between.
+// The column heads sit low enough under the title to leave the board's line room between, and
+// the ten rows start clear of the heads and end clear of the Back Button.
+constexpr float kRowTop = 270, kRowStep = 74;
 constexpr float kHeadsY = 340, kBoardLineY = 384;
 // Twenty rows fit where ten go, at under half the height, and leave room for the player's own
 // place above the Back Button.
