@@ -31,7 +31,9 @@ done
 man_page=$share/man/man6/puddle-panic.6.gz
 man_text=$(zcat "$man_page")
 grep -q 'fB\\-\\-headless' <<<"$man_text" || fail "the man page lacks the options"
-grep -q 'saveFile.json' <<<"$man_text" || fail "the man page lacks the files"
+for f in saveFile.json leaderboard.sqlite online.json online-player.json; do
+  grep -q "$f" <<<"$man_text" || fail "the man page lacks $f"
+done
 
 # The installed copy, from its own prefix, with no override pointing anywhere.
 data=$stage/data
@@ -63,7 +65,7 @@ cpack -G DEB -B "$stage/deb" --config "$build/CPackConfig.cmake" >/dev/null
 deb=$(ls "$stage"/deb/puddle-panic_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libbox2d2 libsqlite3-0 \
-  libfontconfig1 fonts-comfortaa fonts-noto-cjk; do
+  libfontconfig1 libcpp-httplib0.11 libssl3 fonts-comfortaa fonts-noto-cjk; do
   [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "the package lacks $p"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
