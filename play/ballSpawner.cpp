@@ -35,6 +35,8 @@ void ballSpawner::start() {
     // One of each ball built ahead as the scene loads, so the first game in it builds none.
     if (ballOneType) scene().prepare(ballOf(ballOneType, lookOf(false)), 1);
     if (ballTwoType) scene().prepare(ballOf(ballTwoType, lookOf(true)), 1);
+    // The balls in flight hang from the spawner: room for both, so a game's balls take none.
+    gameObject().reserveChildren(gameObject().children().size() + 2);
 }
 
 const BallObject* ballSpawner::lookOf(bool secondBall) const {

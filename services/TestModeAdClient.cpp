@@ -32,6 +32,9 @@ void TestModeAdClient::initialise(const std::string& gameId, bool testMode) {
     gameId_ = gameId;
     if (initialised_) return;
     initialised_ = true;
+    // Room for a show's events (ready, started, finished) and a few listeners from the start.
+    for (auto* list : {&pending_, &delivering_}) list->reserve(4);
+    listenersNow_.reserve(4);
     loaded_ = false;
     loadLeft_ = loadSeconds;
 }
@@ -105,11 +108,13 @@ void TestModeAdClient::endAd(ShowResult result) {
 }
 
 void TestModeAdClient::deliver() {
-    // Callbacks may show another advertisement or remove listeners, so work on copies.
-    std::vector<Event> events;
-    events.swap(pending_);
-    for (const Event& e : events) {
-        for (AdvertisingListener* l : std::vector<AdvertisingListener*>(listeners_)) {
+    if (pending_.empty()) return;
+    // Callbacks may show another advertisement or remove listeners, so work on copies; the
+    // copies are kept, so a delivery allocates nothing once they have room.
+    delivering_.swap(pending_);
+    for (const Event& e : delivering_) {
+        listenersNow_.assign(listeners_.begin(), listeners_.end());
+        for (AdvertisingListener* l : listenersNow_) {
             if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) continue;
             switch (e.kind) {
                 case Event::Ready: l->onAdsReady(e.text); break;
@@ -119,6 +124,7 @@ void TestModeAdClient::deliver() {
             }
         }
     }
+    delivering_.clear();
 }
 
 void TestModeAdClient::buildCard() {

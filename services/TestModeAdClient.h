@@ -59,6 +59,8 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
 
     std::vector<AdvertisingListener*> listeners_;
     std::vector<Event> pending_;
+    std::vector<Event> delivering_;                   // deliver()'s copy of pending_
+    std::vector<AdvertisingListener*> listenersNow_;  // and of the listeners, per event
     std::string gameId_;
     bool initialised_ = false;
     bool loaded_ = false;

@@ -12,7 +12,7 @@ class SilentVoice;
 
 class SilentDevice : public AudioDevice {
   public:
-    SilentDevice() = default;
+    SilentDevice() { voices_.reserve(64); }  // room for the voices of a scene's sound sources
     SilentDevice(const SilentDevice&) = delete;
     SilentDevice& operator=(const SilentDevice&) = delete;
     ~SilentDevice() override;  // voices still alive keep their state but stop advancing

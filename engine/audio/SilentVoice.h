@@ -18,7 +18,7 @@ class SilentVoice : public AudioVoice {
     // A source gets a voice on its first sound, and a ball's source lives one game: the memory
     // of voices gone is handed to the next ones, so steady play allocates none.
     static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     void setClip(std::shared_ptr<AudioClip> clip) override { state_.setClip(std::move(clip)); }
     void setVolume(float gain) override { state_.setVolume(gain); }

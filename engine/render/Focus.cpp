@@ -201,7 +201,13 @@ Button* FocusNavigator::focused(Scene& scene) {
 
 void FocusNavigator::navigate(Scene& scene) {
     FocusState& st = state();
-    if (st.scene != &scene || scene.frame() < st.frame) st = FocusState{&scene};
+    if (st.scene != &scene || scene.frame() < st.frame) {
+        // A new scene forgets the focus but keeps the scratch lists' room.
+        FocusState fresh{&scene};
+        fresh.drawn.swap(st.drawn);
+        fresh.reachable.swap(st.reachable);
+        st = std::move(fresh);
+    }
     st.frame = scene.frame();
     Input& in = input();
 
