@@ -98,11 +98,13 @@ int componentTypeNumber() {
 // class, so the answer of the first dynamic_cast holds for every later object of that class.
 // Scenes run on one thread; so do these tables.
 inline constexpr std::ptrdiff_t kNoCast = std::numeric_limits<std::ptrdiff_t>::min();
-inline constexpr std::ptrdiff_t kUnknownCast = std::numeric_limits<std::ptrdiff_t>::max();
 inline constexpr size_t kCastTableRoom = 256;  // the game has about a hundred component classes
+// A fixed table, zero until a class is first met: a cast first asked late in a run (a gem's first
+// look for its spawner in the second game) takes no memory mid-frame. An entry holds the offset
+// plus one, so zero stays "not asked yet" (an offset is a multiple of a pointer's alignment).
 template <class T>
-std::vector<std::ptrdiff_t>& castTable() {
-    static std::vector<std::ptrdiff_t> table;
+std::ptrdiff_t* castTable() {
+    static std::ptrdiff_t table[kCastTableRoom];
     return table;
 }
 }  // namespace detail
@@ -114,21 +116,16 @@ T* componentCast(Component* c) {
         return c;
     } else {
         if (!c) return nullptr;
-        auto& table = detail::castTable<T>();
         const auto number = static_cast<size_t>(c->typeNumber_);
-        if (c->typeNumber_ < 0) return dynamic_cast<T*>(c);
-        // Room for every class the game numbers at once, so a class first made late in a run
-        // (a screen's first showing) does not grow every table asked after it, mid-frame.
-        if (number >= table.size())
-            table.resize(std::max<size_t>(number + 1, detail::kCastTableRoom),
-                         detail::kUnknownCast);
-        std::ptrdiff_t& offset = table[number];
-        if (offset == detail::kUnknownCast) {
+        if (c->typeNumber_ < 0 || number >= detail::kCastTableRoom) return dynamic_cast<T*>(c);
+        std::ptrdiff_t& entry = detail::castTable<T>()[number];
+        if (entry == 0) {
             T* t = dynamic_cast<T*>(c);
-            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::kNoCast;
+            entry =
+                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) + 1 : detail::kNoCast;
         }
-        if (offset == detail::kNoCast) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        if (entry == detail::kNoCast) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (entry - 1));
     }
 }
 template <class T>

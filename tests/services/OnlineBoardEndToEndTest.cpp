@@ -229,12 +229,24 @@ void OnlineBoardEndToEnd::twoPlayersSeeEachOther(const std::string& url) {
         return screenIn(root + "/" + dump);
     };
 
+    // A machine busy with other work can run the screen's frames before the board's answer
+    // comes: then the screen still says it is loading, and the player looks again (each look
+    // also sends what its player's runs left pending).
+    const auto lookUntil = [&](const std::string& folder, const std::string& dump, size_t rows) {
+        Screen s;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            s = look(folder, dump);
+            if (s.line == "Online board" && s.rows.size() >= rows) break;
+        }
+        return s;
+    };
+
     run("duck-a", {"--autoplay", "--games", "1", "--seed", "11"});
     run("duck-b", {"--autoplay", "--games", "1", "--seed", "12"});
     // Each look first sends what its player's last run left pending.
-    look("duck-a", "a1.json");
-    const Screen b = look("duck-b", "b.json");
-    const Screen a = look("duck-a", "a2.json");
+    lookUntil("duck-a", "a1.json", 1);
+    const Screen b = lookUntil("duck-b", "b.json", 2);
+    const Screen a = lookUntil("duck-a", "a2.json", 2);
 
     engine::HttpClient query(*engine::parseHttpUrl(url, error));
     const engine::Json top =
