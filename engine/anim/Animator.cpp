@@ -54,10 +54,18 @@ float Animator::sample(const Track& track, float t) {
     return k.back().value;
 }
 
+size_t Animator::currentClip() const {
+    size_t found = clips_.size();
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == current_) found = i;
+    return found;
+}
+
 void Animator::addClip(Clip clip) {
     if (clips_.empty() && current_.empty()) current_ = clip.name;
     if (due_.capacity() < clip.events.size()) due_.reserve(clip.events.size());
     clips_.push_back(std::move(clip));
+    clip_ = currentClip();
 }
 
 void Animator::addTrigger(const std::string& trigger, const std::string& clip) {
@@ -71,6 +79,7 @@ void Animator::setTrigger(const std::string& trigger) {
 
 void Animator::play(const std::string& name) {
     current_ = name;
+    clip_ = currentClip();
     time_ = 0;
     for (const Clip& c : clips_)
         if (c.name == name) {
@@ -95,10 +104,8 @@ void Animator::start() {
 }
 
 void Animator::update() {
-    const Clip* clip = nullptr;
-    for (const Clip& c : clips_)
-        if (c.name == current_) clip = &c;
-    if (!clip) return;
+    if (clip_ >= clips_.size()) return;
+    const Clip* clip = &clips_[clip_];
     const float dt = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
     const float before = time_;
     float after = before + dt;
@@ -132,6 +139,7 @@ void Animator::update() {
 void Animator::recycle() {
     if (clips_.empty()) current_.clear();
     else current_ = clips_.front().name;
+    clip_ = currentClip();
     time_ = 0;
     posed_ = false;
 }

@@ -60,9 +60,13 @@ class Animator : public Component {
 
   private:
     void apply(const Clip& clip, float t);
+    // The clip named `current_` (the last of that name), found when it changes rather than by
+    // comparing names every frame; clips_.size() when there is none.
+    size_t currentClip() const;
     std::vector<Clip> clips_;
     std::unordered_map<std::string, std::string> triggers_;
     std::string current_;
+    size_t clip_ = 0;
     float time_ = 0;
     bool posed_ = false;
     // The due events of a frame (clip and event numbers), kept so a frame allocates nothing.
