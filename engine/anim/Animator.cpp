@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 
@@ -24,19 +25,14 @@ float eased(Ease e, float u) {
     return u;
 }
 
-void setAlphaLike(GameObject& o, Prop p, float v) {
-    auto set = [&](Color& c) {
-        switch (p) {
-            case Prop::Alpha: c.a = v; break;
-            case Prop::Red: c.r = v; break;
-            case Prop::Green: c.g = v; break;
-            case Prop::Blue: c.b = v; break;
-            default: break;
-        }
-    };
-    if (auto* s = o.getComponent<SpriteRenderer>()) set(s->color);
-    if (auto* i = o.getComponent<Image>()) set(i->color);
-    if (auto* t = o.getComponent<Text>()) set(t->color);
+void setChannel(Color& c, Prop p, float v) {
+    switch (p) {
+        case Prop::Alpha: c.a = v; break;
+        case Prop::Red: c.r = v; break;
+        case Prop::Green: c.g = v; break;
+        case Prop::Blue: c.b = v; break;
+        default: break;
+    }
 }
 }  // namespace
 
@@ -54,10 +50,19 @@ float Animator::sample(const Track& track, float t) {
     return k.back().value;
 }
 
+size_t Animator::currentClip() const {
+    size_t found = clips_.size();
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == current_) found = i;
+    return found;
+}
+
 void Animator::addClip(Clip clip) {
     if (clips_.empty() && current_.empty()) current_ = clip.name;
     if (due_.capacity() < clip.events.size()) due_.reserve(clip.events.size());
+    paints_.emplace_back(clip.tracks.size());
     clips_.push_back(std::move(clip));
+    clip_ = currentClip();
 }
 
 void Animator::addTrigger(const std::string& trigger, const std::string& clip) {
@@ -71,6 +76,7 @@ void Animator::setTrigger(const std::string& trigger) {
 
 void Animator::play(const std::string& name) {
     current_ = name;
+    clip_ = currentClip();
     time_ = 0;
     for (const Clip& c : clips_)
         if (c.name == name) {
@@ -95,10 +101,8 @@ void Animator::start() {
 }
 
 void Animator::update() {
-    const Clip* clip = nullptr;
-    for (const Clip& c : clips_)
-        if (c.name == current_) clip = &c;
-    if (!clip) return;
+    if (clip_ >= clips_.size()) return;
+    const Clip* clip = &clips_[clip_];
     const float dt = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
     const float before = time_;
     float after = before + dt;
@@ -132,12 +136,29 @@ void Animator::update() {
 void Animator::recycle() {
     if (clips_.empty()) current_.clear();
     else current_ = clips_.front().name;
+    clip_ = currentClip();
     time_ = 0;
     posed_ = false;
 }
 
+Animator::Paint& Animator::paint(const Clip& clip, size_t track, GameObject& o) {
+    Paint& p = paints_[static_cast<size_t>(&clip - clips_.data())][track];
+    const uint64_t stamp = o.scene().componentsStamp();
+    if (p.stamp != stamp) {
+        p.stamp = stamp;
+        auto* s = o.getComponent<SpriteRenderer>();
+        auto* i = o.getComponent<Image>();
+        auto* x = o.getComponent<Text>();
+        p.colors[0] = s ? &s->color : nullptr;
+        p.colors[1] = i ? &i->color : nullptr;
+        p.colors[2] = x ? &x->color : nullptr;
+    }
+    return p;
+}
+
 void Animator::apply(const Clip& clip, float t) {
-    for (const Track& tr : clip.tracks) {
+    for (size_t n = 0; n < clip.tracks.size(); ++n) {
+        const Track& tr = clip.tracks[n];
         GameObject& o = tr.target ? *tr.target : gameObject();
         const float v = sample(tr, t);
         switch (tr.prop) {
@@ -148,7 +169,10 @@ void Animator::apply(const Clip& clip, float t) {
             case Prop::Scale: o.localScale = {v, v}; break;
             case Prop::Rotation: o.localRotation = v; break;
             case Prop::Shown: o.setShown(v >= 0.5f); break;
-            default: setAlphaLike(o, tr.prop, v); break;
+            default:
+                for (Color* c : paint(clip, n, o).colors)
+                    if (c) setChannel(*c, tr.prop, v);
+                break;
         }
     }
 }

@@ -3,12 +3,14 @@
 // its own object or others (position, scale, rotation, colour and alpha, shown/hidden) with
 // easing, and can call into a component at set times (the clip-end notifications).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -60,9 +62,21 @@ class Animator : public Component {
 
   private:
     void apply(const Clip& clip, float t);
+    // The clip named `current_` (the last of that name), found when it changes rather than by
+    // comparing names every frame; clips_.size() when there is none.
+    size_t currentClip() const;
     std::vector<Clip> clips_;
+    // For each clip's colour tracks, the colours of the target's picture, panel and text, as
+    // found when the scene's components last changed (a colour track is applied every frame).
+    struct Paint {
+        uint64_t stamp = 0;
+        Color* colors[3] = {};
+    };
+    std::vector<std::vector<Paint>> paints_;
+    Paint& paint(const Clip& clip, size_t track, GameObject& target);
     std::unordered_map<std::string, std::string> triggers_;
     std::string current_;
+    size_t clip_ = 0;
     float time_ = 0;
     bool posed_ = false;
     // The due events of a frame (clip and event numbers), kept so a frame allocates nothing.

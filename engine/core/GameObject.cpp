@@ -56,20 +56,6 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     return {v.x / sx, v.y / sy, q.z - localPosition.z};
 }
 
-Vec3 GameObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
-}
-
-void GameObject::setPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
-
-float GameObject::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.f); }
-
-void GameObject::setRotation(float worldDegrees) {
-    localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
-}
-
 Vec2 GameObject::lossyScale() const {
     Vec2 s = localScale;
     if (parent_) {

@@ -38,11 +38,20 @@ class GameObject {
     float localRotation = 0;
     Vec2 localScale{1, 1};
 
-    Vec3 position() const;  // world
-    void setPosition(Vec3 world);
+    // Defined here: they run for every moving object several times a frame, most of them roots.
+    Vec3 position() const {  // world
+        return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+    }
+    void setPosition(Vec3 world) {
+        localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+    }
     void setPosition(float x, float y) { setPosition(Vec3(x, y, position().z)); }
-    float rotation() const;  // world, degrees
-    void setRotation(float worldDegrees);
+    float rotation() const {  // world, degrees
+        return localRotation + (parent_ ? parent_->rotation() : 0.f);
+    }
+    void setRotation(float worldDegrees) {
+        localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
+    }
     Vec2 lossyScale() const;
     void rotate(float degrees) { localRotation += degrees; }
     // Local point -> world point, through every parent.

@@ -11,6 +11,8 @@ class b2Body;
 
 namespace engine {
 
+class RigidBody;
+
 class BoxCollider : public Component {
   public:
     Vec2 size{1, 1};  // world units, before the object's scale
@@ -33,6 +35,10 @@ class BoxCollider : public Component {
     b2Body* attachedTo_ = nullptr;
     Vec2 builtSize_;
     bool registered_ = false;
+    // The object's RigidBody as last looked up, and the scene's components stamp then: the
+    // lookup is done again only when the scene's components changed.
+    RigidBody* rigidBody_ = nullptr;
+    uint64_t bodyStamp_ = 0;
 };
 
 }  // namespace engine

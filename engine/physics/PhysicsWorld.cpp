@@ -218,7 +218,12 @@ void PhysicsWorld::remove(BoxCollider* c) {
 }
 
 RigidBody* PhysicsWorld::bodyFor(BoxCollider* c) const {
-    RigidBody* rb = c->gameObject().getComponent<RigidBody>();
+    const uint64_t stamp = c->scene().componentsStamp();
+    if (c->bodyStamp_ != stamp) {
+        c->rigidBody_ = c->gameObject().getComponent<RigidBody>();
+        c->bodyStamp_ = stamp;
+    }
+    RigidBody* rb = c->rigidBody_;
     return rb && rb->body_ ? rb : nullptr;
 }
 
@@ -239,6 +244,7 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
     if (b->IsEnabled() != live) b->SetEnabled(live);
     if (!live) return;  // a switched-off body costs no more than this each step
     const Vec3 p = o.position();
+    const float angle = o.rotation() * kDegToRad;
     if (b->GetType() != toB2(rb->type)) b->SetType(toB2(rb->type));
     b->SetBullet(rb->continuousCollision);
     b->SetFixedRotation(rb->freezeRotation);
@@ -248,7 +254,6 @@ void PhysicsWorld::ensureBody(RigidBody* rb) {
         applyMass(b, rb->mass);
     // A transform moved by code carries its body along.
     const b2Vec2 bp = b->GetPosition();
-    const float angle = o.rotation() * kDegToRad;
     if (std::abs(bp.x * scale_ - p.x) > 1e-5f || std::abs(bp.y * scale_ - p.y) > 1e-5f ||
         std::abs(b->GetAngle() - angle) > 1e-5f) {
         b->SetTransform(b2Vec2(p.x / scale_, p.y / scale_), angle);

@@ -178,6 +178,23 @@ TEST_F(Animated, ATriggerStartsItsClipFromTheBeginningAndPosesAtOnce) {
     EXPECT_FLOAT_EQ(object->localPosition.x, 10);
 }
 
+// A colour track colours every picture, panel and text of its target, also those the target
+// gets while the clip plays.
+TEST_F(Animated, AColourTrackReachesWhatItsTargetGetsDuringPlay) {
+    build([](Animator& a, GameObject& kid) {
+        a.addClip(Clip{"Fade", 1, true, {{&kid, Prop::Alpha, {{0, 0}, {1, 1}}}}, {}});
+    });
+    frames(1);
+    auto* picture = child->getComponent<engine::SpriteRenderer>();
+    EXPECT_FLOAT_EQ(picture->color.a, 0.25f);
+    auto& panel = child->addComponent<engine::Image>();
+    auto& text = child->addComponent<engine::Text>();
+    frames(1);
+    EXPECT_FLOAT_EQ(picture->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(panel.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(text.color.a, 0.5f);
+}
+
 // ---- clip calls
 
 struct EventCase {

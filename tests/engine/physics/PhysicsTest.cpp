@@ -89,6 +89,19 @@ TEST_F(World, LockedAxesHoldTheBodyStill) {
     EXPECT_TRUE(rec->collisions.empty());
 }
 
+// A body added to an object whose collider already stands on its own takes the collider along:
+// the trigger area falls onto the floor and meets it.
+TEST_F(World, AColliderMovesOntoABodyAddedAfterIt) {
+    ball->getComponent<engine::RigidBody>()->freezeAll();
+    auto& seen = area->addComponent<Recorder>();
+    run(5);
+    EXPECT_TRUE(seen.triggers.empty());
+    area->addComponent<engine::RigidBody>();
+    run(90);
+    EXPECT_LT(area->position().y, 1.f) << "fell with its new body";
+    EXPECT_EQ(seen.triggers, (std::vector<std::string>{"Floor"}));
+}
+
 // Box2D's memory outlives its worlds: a scene built after the last one ended (a trip to the
 // menu and back) grows its world into what the last world gave back, and plays the same on it.
 TEST(PhysicsMemory, ASecondWorldAsLargeAsTheFirstTakesNothingFromTheHeap) {
