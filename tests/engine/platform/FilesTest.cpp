@@ -221,9 +221,13 @@ class OtherCopy {
 
 // What killed writes leave, and names that only look a little like it.
 const std::vector<std::string> kStale = {".saveFile.json.tmp-Ab3dE9", ".notes.txt.tmp-000000"};
-const std::vector<std::string> kNotStale = {"saveFile.json.tmp", ".saveFile.json.tmp-toolong1",
-                                            ".saveFile.json.tmp-ab_de9", "keep.tmp-Ab3dE9",
-                                            ".config"};
+const std::vector<std::string> kNotStale = {"saveFile.json.tmp",
+                                            ".saveFile.json.tmp-toolong1",
+                                            ".saveFile.json.tmp-ab_de9",
+                                            "keep.tmp-Ab3dE9",
+                                            ".config",
+                                            ".tmp-Ab3dE9",
+                                            ".a\nb.tmp-Ab3dE9"};
 
 }  // namespace
 
