@@ -201,7 +201,17 @@ Button* FocusNavigator::focused(Scene& scene) {
 
 void FocusNavigator::navigate(Scene& scene) {
     FocusState& st = state();
-    if (st.scene != &scene || scene.frame() < st.frame) st = FocusState{&scene};
+    if (st.scene != &scene || scene.frame() < st.frame) {
+        // A new scene's walk starts afresh, but in the room the last one's lists grew to: each
+        // game's scene would otherwise grow them again on its first key presses.
+        std::vector<GameObject*> drawn = std::move(st.drawn);
+        std::vector<Candidate> reachable = std::move(st.reachable);
+        st = FocusState{&scene};
+        drawn.clear();
+        reachable.clear();
+        st.drawn = std::move(drawn);
+        st.reachable = std::move(reachable);
+    }
     st.frame = scene.frame();
     Input& in = input();
 
