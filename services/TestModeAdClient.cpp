@@ -24,6 +24,14 @@ void TestModeAdClient::removeListener(AdvertisingListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
+TestModeAdClient::TestModeAdClient() {
+    // Room for a frame's events and listeners, taken while the scene is built: the first ones
+    // come in play, when the client becomes ready.
+    pending_.reserve(4);
+    delivering_.reserve(4);
+    listenersNow_.reserve(4);
+}
+
 void TestModeAdClient::initialise(const std::string& gameId, bool testMode) {
     if (!testMode) {
         pending_.push_back({Event::Error, "Only test advertisements are available in this build"});
@@ -105,11 +113,12 @@ void TestModeAdClient::endAd(ShowResult result) {
 }
 
 void TestModeAdClient::deliver() {
+    if (pending_.empty() || !delivering_.empty()) return;  // nothing, or already under way
     // Callbacks may show another advertisement or remove listeners, so work on copies.
-    std::vector<Event> events;
-    events.swap(pending_);
-    for (const Event& e : events) {
-        for (AdvertisingListener* l : std::vector<AdvertisingListener*>(listeners_)) {
+    delivering_.swap(pending_);
+    for (const Event& e : delivering_) {
+        listenersNow_.assign(listeners_.begin(), listeners_.end());
+        for (AdvertisingListener* l : listenersNow_) {
             if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) continue;
             switch (e.kind) {
                 case Event::Ready: l->onAdsReady(e.text); break;
@@ -119,6 +128,7 @@ void TestModeAdClient::deliver() {
             }
         }
     }
+    delivering_.clear();
 }
 
 void TestModeAdClient::buildCard() {

@@ -29,6 +29,7 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
     // Whose language the card speaks; the game's record when left empty.
     InventoryObject* inventory = nullptr;
 
+    TestModeAdClient();
     void addListener(AdvertisingListener* listener) override;
     void removeListener(AdvertisingListener* listener) override;
     // Serves test advertisements only: without the test-mode flag it reports an error and never
@@ -59,6 +60,10 @@ class TestModeAdClient : public engine::Component, public AdvertisingClient {
 
     std::vector<AdvertisingListener*> listeners_;
     std::vector<Event> pending_;
+    // What deliver() works on: the events taken from pending_ and the listeners as they were.
+    // Kept, with their room, so a delivery allocates nothing once they have grown.
+    std::vector<Event> delivering_;
+    std::vector<AdvertisingListener*> listenersNow_;
     std::string gameId_;
     bool initialised_ = false;
     bool loaded_ = false;
