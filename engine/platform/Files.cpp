@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -293,9 +294,18 @@ std::string executableDir() {
 }
 
 std::string installedDataDir() {
+    // Asked for every sprite and sound a scene loads, and working the path out cost more than
+    // reading the sprites' sizes: the program's folder stays, so the answer is kept for the
+    // app's name (a test may name the app anew).
+    thread_local std::optional<std::pair<std::string, std::string>> kept;  // name, answer
+    const std::string& name = appFolders().name;
+    if (kept && kept->first == name) return kept->second;
     const std::string bin = executableDir();
-    if (bin.empty()) return {};
-    return (fs::path(bin) / PP_DATA_FROM_BIN / appFolders().name).lexically_normal().string();
+    const std::string dir =
+        bin.empty() ? std::string()
+                    : (fs::path(bin) / PP_DATA_FROM_BIN / name).lexically_normal().string();
+    kept.emplace(name, dir);
+    return dir;
 }
 
 namespace {

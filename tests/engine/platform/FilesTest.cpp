@@ -281,3 +281,13 @@ TEST_F(DataDirLockTest, TheLockGoesWithTheRun) {
     EXPECT_TRUE(OtherCopy(dir / "game.lock").locked()) << "let go when the run ended";
     EXPECT_TRUE(engine::dataDirWritable()) << "a run that never asked writes as before";
 }
+
+// The installed folder is the app's own, whatever name the app had when last asked.
+TEST(InstalledDataDir, FollowsTheAppsName) {
+    for (const char* name : {"one-game", "another-game", "one-game"}) {
+        engine::appFolders().name = name;
+        const std::string dir = engine::installedDataDir();
+        EXPECT_EQ(dir.substr(dir.rfind('/') + 1), name);
+        EXPECT_EQ(dir, engine::installedDataDir());
+    }
+}
