@@ -13,6 +13,11 @@ set(PP_SHARE_DIR "${CMAKE_INSTALL_DATADIR}/puddle-panic")
 file(RELATIVE_PATH PP_DATA_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
   "/prefix/${CMAKE_INSTALL_DATADIR}")
 target_compile_definitions(pp_engine PRIVATE PP_DATA_FROM_BIN="${PP_DATA_FROM_BIN}")
+# The HTTP module likewise, from the binary's folder.
+set(PP_HTTP_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/puddle-panic")
+file(RELATIVE_PATH PP_HTTP_MODULE_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
+  "/prefix/${PP_HTTP_MODULE_DIR}/pp_http.so")
+target_compile_definitions(pp_engine PRIVATE PP_HTTP_MODULE_FROM_BIN="${PP_HTTP_MODULE_FROM_BIN}")
 target_compile_definitions(pp_app PRIVATE PP_APP_ID="${PP_APP_ID}")
 target_compile_definitions(pp_sdl_tests PRIVATE PP_ICON="${CMAKE_SOURCE_DIR}/assets/icon.svg")
 
@@ -61,6 +66,7 @@ add_custom_target(desktop-files ALL DEPENDS ${PP_ICON_PNGS} ${PP_MAN_PAGE}.gz)
 
 # ---- the layout
 install(TARGETS puddle-panic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pp_http LIBRARY DESTINATION ${PP_HTTP_MODULE_DIR})
 foreach(file ${PP_SHIPPED_ASSETS})
   get_filename_component(dir ${file} DIRECTORY)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/${file} DESTINATION ${PP_SHARE_DIR}/${dir})
@@ -88,11 +94,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://puddlepanic.example.org/")
-# dpkg-shlibdeps finds the libraries the binary links (SDL2 and its image and text parts,
-# OpenAL, Box2D, SQLite, fontconfig, the C++ runtime) and adds them to these: the fonts the game
-# asks fontconfig for, which nothing links.
+# dpkg-shlibdeps finds the libraries the binary and the HTTP module link (SDL2 and its text
+# part, OpenAL, Box2D, SQLite, fontconfig, cpp-httplib, OpenSSL, the C++ runtime) and adds them
+# to these: the fonts the game draws with, which nothing links, and SDL_image, which the game
+# opens when it first reads an image.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-cjk, libsdl2-image-2.0-0")
 include(CPack)
 
 # ---- checks: the installed launcher and metainfo validate, and an installed copy plays from a

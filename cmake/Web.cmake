@@ -57,7 +57,7 @@ target_link_libraries(pp_web_deps INTERFACE -lopenal -lidbfs.js)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 # The online board's client needs sockets, TLS and a thread to wait on them: the page has none
 # of them, so it keeps its scores in its own store (services/OnlineSettingsBrowser.cpp).
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/platform/HttpClient\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/platform/Http(Client|Module)\\.cpp$")
 add_library(pp_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(pp_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(pp_engine SYSTEM PUBLIC ${PP_HOST_HEADERS})

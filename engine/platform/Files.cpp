@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -15,8 +16,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/BrowserPage.h"
@@ -96,9 +98,20 @@ std::string randomTail() {
     return out;
 }
 
+// ".NAME.tmp-XXXXXX" with six letters or digits, NAME not empty and on one line. Checked by
+// hand: compiling a std::regex for it cost every start about 2 million instructions.
 bool isStaleTemporary(const std::string& name) {
-    static const std::regex shape(R"(\..+\.tmp-[A-Za-z0-9]{6})");
-    return std::regex_match(name, shape);
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kTail = 6;
+    if (name.size() < 2 + kMark.size() + kTail || name[0] != '.') return false;
+    const size_t mark = name.size() - kTail - kMark.size();
+    auto letterOrDigit = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    return name.compare(mark, kMark.size(), kMark) == 0 &&
+           std::all_of(name.end() - kTail, name.end(), letterOrDigit) &&
+           std::none_of(name.begin() + 1, name.begin() + static_cast<long>(mark),
+                        [](char c) { return c == '\n' || c == '\r'; });
 }
 
 // Where a write to PATH lands: PATH, or the end of its chain of links. A missing file or folder
@@ -281,9 +294,18 @@ std::string executableDir() {
 }
 
 std::string installedDataDir() {
+    // Asked for every sprite and sound a scene loads, and working the path out cost more than
+    // reading the sprites' sizes: the program's folder stays, so the answer is kept for the
+    // app's name (a test may name the app anew).
+    thread_local std::optional<std::pair<std::string, std::string>> kept;  // name, answer
+    const std::string& name = appFolders().name;
+    if (kept && kept->first == name) return kept->second;
     const std::string bin = executableDir();
-    if (bin.empty()) return {};
-    return (fs::path(bin) / PP_DATA_FROM_BIN / appFolders().name).lexically_normal().string();
+    const std::string dir =
+        bin.empty() ? std::string()
+                    : (fs::path(bin) / PP_DATA_FROM_BIN / name).lexically_normal().string();
+    kept.emplace(name, dir);
+    return dir;
 }
 
 namespace {

@@ -1,13 +1,15 @@
 #include "engine/platform/HttpClient.h"
 
-#include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <dlfcn.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
+
+#include "engine/platform/HttpModule.h"
 
 namespace engine {
 
@@ -137,31 +139,44 @@ std::optional<HttpUrl> parseHttpUrl(const std::string& text, std::string& error)
 }
 
 namespace {
-std::string describe(httplib::Error e) {
-    switch (e) {
-        case httplib::Error::Connection: return "could not connect";
-        case httplib::Error::ConnectionTimeout: return "connecting timed out";
-        case httplib::Error::Read: return "no answer";
-        case httplib::Error::Write: return "could not send the request";
-        case httplib::Error::Canceled: return "stopped";
-        case httplib::Error::SSLConnection: return "the secure connection failed";
-        case httplib::Error::SSLLoadingCerts: return "the system's certificates could not be read";
-        case httplib::Error::SSLServerVerification: return "the server's certificate was refused";
-        default: return httplib::to_string(e);
-    }
+// The folder the running program is in, with a trailing '/'; empty when it cannot be read.
+std::string programDir() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    const std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
 }
 }  // namespace
 
+const HttpModule* httpModule(std::string& error) {
+    static std::string why;
+    static const HttpModule* const module = [] {
+        const std::string dir = programDir();
+        // Installed: in the game's library folder; built: beside the program (the tests and
+        // benchmarks too).
+        for (const std::string& path : {dir + PP_HTTP_MODULE_FROM_BIN, dir + "pp_http.so"}) {
+            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                why = dlerror();
+                continue;
+            }
+            using Entry = const HttpModule* (*)();
+            if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "pp_http_module")))
+                return entry();
+            why = path + " has no entry point";
+        }
+        return static_cast<const HttpModule*>(nullptr);
+    }();
+    if (!module) error = "the online board's connection library cannot be opened: " + why;
+    return module;
+}
+
 HttpClient::HttpClient(HttpUrl url) : HttpClient(std::move(url), Timeouts{}) {}
 
-HttpClient::HttpClient(HttpUrl url, Timeouts timeouts)
-    : url_(std::move(url)), client_(std::make_unique<httplib::Client>(url_.origin())) {
-    client_->set_connection_timeout(timeouts.connectMs / 1000, (timeouts.connectMs % 1000) * 1000);
-    client_->set_read_timeout(timeouts.readMs / 1000, (timeouts.readMs % 1000) * 1000);
-    client_->set_write_timeout(timeouts.readMs / 1000, (timeouts.readMs % 1000) * 1000);
-    client_->set_keep_alive(true);
-    client_->set_follow_location(false);  // an answer comes from the server asked, or not at all
-    if (url_.https) client_->enable_server_certificate_verification(true);
+HttpClient::HttpClient(HttpUrl url, Timeouts timeouts) : url_(std::move(url)) {
+    if (const HttpModule* module = httpModule(openError_))
+        client_.reset(module->connect(url_.origin(), url_.https, timeouts));
 }
 
 HttpClient::~HttpClient() = default;
@@ -169,37 +184,13 @@ HttpClient::~HttpClient() = default;
 void HttpClient::stop() {
     std::lock_guard lock(stopMutex_);
     stopped_ = true;
-    client_->stop();
-}
-
-HttpResponse HttpClient::finish(const void* r) {
-    const auto& result = *static_cast<const httplib::Result*>(r);
-    HttpResponse out;
-    if (!result) {
-        out.error = describe(result.error());
-        return out;
-    }
-    out.status = result->status;
-    out.body = result->body;
-    const std::string retry = result->get_header_value("Retry-After");
-    int seconds = 0;
-    const auto p = std::from_chars(retry.data(), retry.data() + retry.size(), seconds);
-    if (!retry.empty() && p.ec == std::errc() && p.ptr == retry.data() + retry.size() &&
-        seconds >= 0)
-        out.retryAfterSeconds = seconds;
-    return out;
+    if (client_) client_->stop();
 }
 
 namespace {
-httplib::Headers toHeaders(const HttpClient::Headers& headers) {
-    httplib::Headers out;
-    for (const auto& [name, value] : headers) out.emplace(name, value);
-    return out;
-}
-
-HttpResponse stoppedResponse() {
+HttpResponse failed(std::string why) {
     HttpResponse out;
-    out.error = "stopped";
+    out.error = std::move(why);
     return out;
 }
 }  // namespace
@@ -207,30 +198,27 @@ HttpResponse stoppedResponse() {
 HttpResponse HttpClient::get(const std::string& path, const Headers& headers) {
     {
         std::lock_guard lock(stopMutex_);
-        if (stopped_) return stoppedResponse();
+        if (stopped_) return failed("stopped");
     }
-    const httplib::Result r = client_->Get(url_.prefix + path, toHeaders(headers));
-    return finish(&r);
+    if (!client_) return failed(openError_);
+    return client_->get(url_.prefix + path, headers);
 }
 
 HttpResponse HttpClient::post(const std::string& path, const std::string& jsonBody,
                               const Headers& headers) {
     {
         std::lock_guard lock(stopMutex_);
-        if (stopped_) return stoppedResponse();
+        if (stopped_) return failed("stopped");
     }
-    const httplib::Result r =
-        client_->Post(url_.prefix + path, toHeaders(headers), jsonBody, "application/json");
-    return finish(&r);
+    if (!client_) return failed(openError_);
+    return client_->post(url_.prefix + path, jsonBody, headers);
 }
 
 std::string hmacSha256Hex(const std::string& key, const std::string& message) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(message.data()), message.size(), out, &size))
-        return "";
-    return hex(out, size);
+    std::string error, digest;
+    const HttpModule* module = httpModule(error);
+    if (!module || !module->hmacSha256(key, message, digest)) return "";
+    return hex(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
 }
 
 std::string randomHex(size_t bytes) {

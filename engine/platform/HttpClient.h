@@ -11,11 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace httplib {
-class Client;
-}
-
 namespace engine {
+
+class HttpConnection;
 
 // Where a server lives: https://host[:port][/prefix], or http:// for a loopback host.
 struct HttpUrl {
@@ -66,10 +64,9 @@ class HttpClient {
     const HttpUrl& url() const { return url_; }
 
   private:
-    HttpResponse finish(const void* result);
-
     HttpUrl url_;
-    std::unique_ptr<httplib::Client> client_;
+    std::unique_ptr<HttpConnection> client_;  // null when the connection library is missing
+    std::string openError_;
     std::mutex stopMutex_;
     bool stopped_ = false;
 };

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "engine/render/TextLayout.h"
 
@@ -106,44 +107,92 @@ std::u32string drawnChars(const std::string& utf8) {
     return chars;
 }
 
+// One link of a face's chain: what fontconfig is asked for, and the family its answer must be
+// (without one, whatever it answers, if it has `mustHave`).
+struct Link {
+    const char* pattern;
+    const char* family;
+    char32_t mustHave;
+};
+constexpr Link kLatinLinks[] = {{"Comfortaa:bold", "Comfortaa", 0},
+                                {"DejaVu Sans:bold", "DejaVu Sans", 0},
+                                {"sans-serif:bold", nullptr, 0}};
+constexpr Link kJapaneseLinks[] = {{"Noto Sans CJK JP:bold", "Noto Sans CJK JP", 0},
+                                   {":bold:lang=ja", nullptr, U'あ'}};
+constexpr Link kChineseLinks[] = {{"Noto Sans CJK SC:bold", "Noto Sans CJK SC", 0},
+                                  {":bold:lang=zh-cn", nullptr, U'游'}};
+const std::span<const Link> kGroups[3] = {kLatinLinks, kJapaneseLinks, kChineseLinks};
+// By FontFace: the face's own group first, then the other scripts'.
+constexpr int kFaceGroups[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}};
+
 }  // namespace
 
 void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-FontLibrary::FontLibrary() {
+std::vector<FontLibrary::KnownFile> FontLibrary::debianFiles() {
+#if defined(__EMSCRIPTEN__)
+    return {};  // the page's own folder is searched by name
+#else
+    return {
+        {"Comfortaa", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 0},
+        {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0},
+        {"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0},
+        {"Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2},
+    };
+#endif
+}
+
+FontLibrary::FontLibrary(std::vector<KnownFile> known)
+    : known_(std::move(known)), knownIds_(known_.size(), -2) {
     static uint64_t made = 0;
     serial_ = ++made;
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) std::fprintf(stderr, "cannot start SDL_ttf: %s\n", TTF_GetError());
+}
+
+void FontLibrary::resolveChains() {
+    if (resolved_) return;
+    resolved_ = true;
 #if !defined(__EMSCRIPTEN__)
     if (!FcInit()) std::fprintf(stderr, "cannot start fontconfig\n");
 #endif
-
-    auto add = [&](std::vector<int>& chain, const std::optional<FontFile>& f) {
-        if (!f) return;
-        const int id = addFile(f->path, f->index);
-        if (std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
-    };
-    std::vector<int> latin, japanese, chinese;
-    add(latin, matchFont("Comfortaa:bold", "Comfortaa"));
-    add(latin, matchFont("DejaVu Sans:bold", "DejaVu Sans"));
-    add(latin, matchFont("sans-serif:bold", nullptr));
-    add(japanese, matchFont("Noto Sans CJK JP:bold", "Noto Sans CJK JP"));
-    add(japanese, matchFont(":bold:lang=ja", nullptr, U'あ'));
-    add(chinese, matchFont("Noto Sans CJK SC:bold", "Noto Sans CJK SC"));
-    add(chinese, matchFont(":bold:lang=zh-cn", nullptr, U'游'));
-
-    auto chain = [](std::initializer_list<const std::vector<int>*> parts) {
-        std::vector<int> out;
-        for (const auto* part : parts)
-            for (int id : *part)
-                if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
-        return out;
-    };
-    chains_[static_cast<int>(FontFace::Latin)] = chain({&latin, &japanese, &chinese});
-    chains_[static_cast<int>(FontFace::Japanese)] = chain({&japanese, &chinese, &latin});
-    chains_[static_cast<int>(FontFace::Chinese)] = chain({&chinese, &japanese, &latin});
+    std::array<std::vector<int>, 3> groups;
+    for (int g = 0; g < 3; ++g)
+        for (const Link& link : kGroups[g]) {
+            const std::optional<FontFile> f = matchFont(link.pattern, link.family, link.mustHave);
+            if (!f) continue;
+            const int id = addFile(f->path, f->index);
+            if (std::find(groups[g].begin(), groups[g].end(), id) == groups[g].end())
+                groups[g].push_back(id);
+        }
+    for (int face = 0; face < 3; ++face) {
+        std::vector<int>& chain = chains_[face];
+        for (int g : kFaceGroups[face])
+            for (int id : groups[g])
+                if (std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
+    }
     if (files_.empty()) std::fprintf(stderr, "cannot find any font through fontconfig\n");
+}
+
+int FontLibrary::knownFile(const char* family) {
+    for (size_t k = 0; k < known_.size(); ++k) {
+        if (strcasecmp(known_[k].family.c_str(), family) != 0) continue;
+        if (knownIds_[k] != -2) return knownIds_[k];
+        knownIds_[k] = -1;
+        const KnownFile& want = known_[k];
+        if (access(want.path.c_str(), R_OK) != 0) return -1;
+        const size_t before = files_.size();
+        const int id = addFile(want.path, want.index);
+        // The file must be what fontconfig would have answered: that family, in bold.
+        TTF_Font* f = probe(id);
+        const char* got = f ? TTF_FontFaceFamilyName(f) : nullptr;
+        const char* style = f ? TTF_FontFaceStyleName(f) : nullptr;
+        if (got && style && strcasecmp(got, family) == 0 && strcasecmp(style, "Bold") == 0)
+            return knownIds_[k] = id;
+        if (files_.size() > before) files_.pop_back();
+        return -1;
+    }
+    return -1;
 }
 
 FontLibrary::~FontLibrary() {
@@ -212,25 +261,37 @@ TTF_Font* FontLibrary::font(int file, int pixelSize) {
 
 bool FontLibrary::covers(int file, const std::string& utf8) {
     if (file < 0 || file >= static_cast<int>(files_.size())) return false;
+    return hasAll(file, drawnChars(utf8));
+}
+
+bool FontLibrary::hasAll(int file, const std::u32string& chars) {
     TTF_Font* f = probe(file);
-    const std::u32string chars = drawnChars(utf8);
     return f && std::all_of(chars.begin(), chars.end(),
                             [&](char32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; });
 }
 
 int FontLibrary::fileFor(FontFace face, const std::string& utf8) {
+    const std::u32string chars = drawnChars(utf8);
+    if (!resolved_) {
+        // The chain's links in order, as long as each is a family found at its known place;
+        // the first link without one needs fontconfig, and the answer comes from its chain.
+        auto fromKnownFiles = [&] {
+            for (int g : kFaceGroups[static_cast<int>(face)])
+                for (const Link& link : kGroups[g]) {
+                    const int file = link.family ? knownFile(link.family) : -1;
+                    if (file < 0 || hasAll(file, chars)) return file;
+                }
+            return -1;
+        };
+        if (const int file = fromKnownFiles(); file >= 0) return file;
+        resolveChains();
+    }
     const std::vector<int>& chain = chains_[static_cast<int>(face)];
     if (chain.empty()) return -1;
-    const std::u32string chars = drawnChars(utf8);
-    auto covers = [&](int file) {
-        TTF_Font* f = probe(file);
-        return f && std::all_of(chars.begin(), chars.end(),
-                                [&](char32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; });
-    };
     for (int file : chain)
-        if (covers(file)) return file;
+        if (hasAll(file, chars)) return file;
     const int found = fontconfigCover(chars);
-    return found >= 0 && covers(found) ? found : chain.front();
+    return found >= 0 && hasAll(found, chars) ? found : chain.front();
 }
 
 // Asks fontconfig for any installed font with all of `chars`, best first; remembers answers.

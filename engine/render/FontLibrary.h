@@ -2,6 +2,10 @@
 // Fonts by face and pixel size, found through fontconfig. Each face has a chain of font files
 // in order of preference; a string is drawn with the first that has all its glyphs, else with
 // any installed font fontconfig finds covering it, so no label ever shows empty boxes.
+// Starting fontconfig (its configuration and caches) costs a short run more than anything
+// else it does, so the chain's named families are first looked for where Debian's font
+// packages put them; fontconfig starts only when one of those files is missing or is not the
+// family it should be, or when a string needs a later link of the chain.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,7 +21,17 @@ namespace engine {
 
 class FontLibrary {
   public:
-    FontLibrary();  // starts SDL_ttf (it counts starts) and looks up the faces' files
+    // Where a family of the chains is expected to be installed, without asking fontconfig.
+    struct KnownFile {
+        std::string family;
+        std::string path;
+        long index = 0;  // face inside a .ttc collection
+    };
+    // The files Debian's fonts-comfortaa, fonts-dejavu-core and fonts-noto-cjk install.
+    static std::vector<KnownFile> debianFiles();
+
+    // Starts SDL_ttf (it counts starts); the faces' files are looked up when first needed.
+    explicit FontLibrary(std::vector<KnownFile> known = debianFiles());
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -32,6 +46,7 @@ class FontLibrary {
     // since every size of a CJK face opened on its own holds megabytes).
     TTF_Font* font(int file, int pixelSize);
     const std::string& path(int file) const { return files_[file].path; }
+    long index(int file) const { return files_[file].index; }
     // Different for every library made in this process, so a cache of file ids can tell
     // when the run's library was replaced under it.
     uint64_t serial() const { return serial_; }
@@ -65,6 +80,15 @@ class FontLibrary {
     TTF_Font* open(File& f, int pixelSize);
     TTF_Font* probe(int file);
     int fontconfigCover(const std::u32string& chars);
+    // The known file of `family` when it is there and really is that family in bold; -1 if not.
+    int knownFile(const char* family);
+    bool hasAll(int file, const std::u32string& chars);
+    // Asks fontconfig for every link of every chain (once).
+    void resolveChains();
+
+    std::vector<KnownFile> known_;
+    std::vector<int> knownIds_;  // by known_, -2 until checked
+    bool resolved_ = false;
 
     uint64_t serial_;
     bool ttfStarted_ = false;

@@ -1,7 +1,6 @@
 #include "engine/render/Png.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/ImageLibrary.h"
 
 namespace engine {
 
@@ -146,7 +146,7 @@ bool sized(const Pixels& pixels) {
 
 bool readPng(const std::string& path, Pixels& out) {
     out = {};
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = image::load(path.c_str());
     if (!loaded) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);

@@ -1,7 +1,6 @@
 #include "engine/render/SpriteCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SpriteRaster.h"
 
 namespace engine {
@@ -47,8 +47,8 @@ int sizeBucket(int side) {
 
 void ensureImageInit() {
     static const bool done = [] {
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-            std::fprintf(stderr, "cannot start PNG support: %s\n", IMG_GetError());
+        if (!image::initPng())
+            std::fprintf(stderr, "cannot start PNG support: %s\n", SDL_GetError());
         return true;
     }();
     (void)done;
@@ -131,7 +131,7 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
     Raster texels;
     SDL_Surface* surface = nullptr;
     if (s.svgText.empty()) {
-        if (SDL_Surface* loaded = IMG_Load(s.path.c_str())) {
+        if (SDL_Surface* loaded = image::load(s.path.c_str())) {
             surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
             if (surface)

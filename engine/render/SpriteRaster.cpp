@@ -1,7 +1,6 @@
 #include "engine/render/SpriteRaster.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "engine/render/ImageLibrary.h"
 
 namespace engine {
 
@@ -154,7 +155,7 @@ bool rasteriseSvg(const std::string& svgText, Vec2 view, int longSide, Raster& o
     const int w = std::max(1, static_cast<int>(std::ceil(longSide * view.x / longView)));
     const int h = std::max(1, static_cast<int>(std::ceil(longSide * view.y / longView)));
     SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
-    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* loaded = image::loadSizedSvg(rw, w, h);
     SDL_RWclose(rw);
     if (!loaded) return false;
     out.width = loaded->w;

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <malloc.h>
 
 #include <thread>
@@ -10,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -24,11 +24,11 @@ SDL_Surface* loadIcon(const std::string& path) {
     SDL_Surface* icon = nullptr;
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
         if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            icon = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+            icon = image::loadSizedSvg(rw, kIconSize, kIconSize);
             SDL_RWclose(rw);
         }
     } else {
-        icon = IMG_Load(path.c_str());
+        icon = image::load(path.c_str());
     }
     if (!icon) logLine("no window icon: cannot read " + path + " (" + SDL_GetError() + ")");
     return icon;

@@ -221,9 +221,13 @@ class OtherCopy {
 
 // What killed writes leave, and names that only look a little like it.
 const std::vector<std::string> kStale = {".saveFile.json.tmp-Ab3dE9", ".notes.txt.tmp-000000"};
-const std::vector<std::string> kNotStale = {"saveFile.json.tmp", ".saveFile.json.tmp-toolong1",
-                                            ".saveFile.json.tmp-ab_de9", "keep.tmp-Ab3dE9",
-                                            ".config"};
+const std::vector<std::string> kNotStale = {"saveFile.json.tmp",
+                                            ".saveFile.json.tmp-toolong1",
+                                            ".saveFile.json.tmp-ab_de9",
+                                            "keep.tmp-Ab3dE9",
+                                            ".config",
+                                            ".tmp-Ab3dE9",
+                                            ".a\nb.tmp-Ab3dE9"};
 
 }  // namespace
 
@@ -276,4 +280,14 @@ TEST_F(DataDirLockTest, TheLockGoesWithTheRun) {
     }
     EXPECT_TRUE(OtherCopy(dir / "game.lock").locked()) << "let go when the run ended";
     EXPECT_TRUE(engine::dataDirWritable()) << "a run that never asked writes as before";
+}
+
+// The installed folder is the app's own, whatever name the app had when last asked.
+TEST(InstalledDataDir, FollowsTheAppsName) {
+    for (const char* name : {"one-game", "another-game", "one-game"}) {
+        engine::appFolders().name = name;
+        const std::string dir = engine::installedDataDir();
+        EXPECT_EQ(dir.substr(dir.rfind('/') + 1), name);
+        EXPECT_EQ(dir, engine::installedDataDir());
+    }
 }
