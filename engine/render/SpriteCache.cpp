@@ -121,6 +121,12 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, 
         if (opaque) *opaque = t->opaque;
         return t->texture.get();
     }
+    // The textures this one displaces go first: a raster, its texels and their upload take
+    // several times the texture's size for a moment, on top of a full cache.
+    int texelsW = static_cast<int>(s.size.x), texelsH = static_cast<int>(s.size.y);
+    if (s.uniform) texelsW = texelsH = kOneColourSide;
+    else if (!s.svgText.empty()) svgRasterSize(s.size, longSide, texelsW, texelsH);
+    textures_.makeRoom(static_cast<size_t>(texelsW) * texelsH, frame);
     SDL_Texture* made = rasterise(sprite, longSide, frame);
     if (opaque) *opaque = made && textures_.find(key, frame)->opaque;
     return made;

@@ -147,12 +147,17 @@ void bleedEdges(uint32_t* px, int w, int h, int stride, int depth) {
     }
 }
 
+void svgRasterSize(Vec2 view, int longSide, int& width, int& height) {
+    const float longView = std::max(view.x, view.y);
+    width = std::max(1, static_cast<int>(std::ceil(longSide * view.x / longView)));
+    height = std::max(1, static_cast<int>(std::ceil(longSide * view.y / longView)));
+}
+
 bool rasteriseSvg(const std::string& svgText, Vec2 view, int longSide, Raster& out) {
     out = {};
     if (view.x <= 0 || view.y <= 0 || longSide <= 0) return false;
-    const float longView = std::max(view.x, view.y);
-    const int w = std::max(1, static_cast<int>(std::ceil(longSide * view.x / longView)));
-    const int h = std::max(1, static_cast<int>(std::ceil(longSide * view.y / longView)));
+    int w = 0, h = 0;
+    svgRasterSize(view, longSide, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
     SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);

@@ -19,6 +19,8 @@ struct Raster {
     std::vector<uint32_t> abgr;
 };
 
+// The texels rasteriseSvg makes of an SVG of viewBox size `view` with its long side `longSide`.
+void svgRasterSize(Vec2 view, int longSide, int& width, int& height);
 // The viewBox size, else width x height in CSS pixels; (0, 0) when the SVG gives neither.
 Vec2 svgViewSize(const std::string& svgText);
 // The texels of `svgText` (of viewBox size `view`) with its long side `longSide` pixels, edges
