@@ -158,14 +158,26 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
                     std::fclose(log);
                 }
             }
-            // The build's raster of this very SVG at this size, else the rasteriser's.
-            made =
-                (!rasterDir_.empty() &&
-                 readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels)) ||
-                rasteriseSvg(s.svgText, s.size, longSide, texels);
+            // The build's raster of this very SVG at this size, else the rasteriser's, whose
+            // own surface becomes the texture's source.
+            made = !rasterDir_.empty() &&
+                   readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels);
             if (made && shrinkIfOneColour(texels, longSide)) {
                 s.uniform = true;
                 s.colour = texels.abgr.front();
+            }
+            if (!made) surface = rasteriseSvgSurface(s.svgText, s.size, longSide);
+            uint32_t colour = 0;
+            if (surface &&
+                oneOpaqueColour(static_cast<const uint32_t*>(surface->pixels),
+                                static_cast<size_t>(surface->w) * surface->h, longSide, colour)) {
+                SDL_FreeSurface(surface);
+                surface = nullptr;
+                s.uniform = true;
+                s.colour = colour;
+                texels = {kOneColourSide, kOneColourSide,
+                          std::vector<uint32_t>(kOneColourSide * kOneColourSide, colour)};
+                made = true;
             }
         }
         if (made)
