@@ -32,10 +32,14 @@ class LruCache {
         order_.push_front(Entry{key, std::move(value), cost, frame});
         index_.emplace(key, order_.begin());
         cost_ += cost;
-        trim(frame);
+        trim(frame, 0, 0, 1);
         return order_.front().value;
     }
 
+    // Evicts as insert would for a new entry of `cost`, before the entry is made: what it will
+    // displace is gone while it is being built (a texture's raster and upload need several
+    // times its own size for a moment).
+    void makeRoom(size_t cost, uint64_t frame) { trim(frame, cost, 1, 0); }
     void erase(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return;
@@ -66,12 +70,15 @@ class LruCache {
         uint64_t frame;
     };
 
-    void trim(uint64_t frame) {
-        while (order_.size() > 1) {
+    // Evicts the oldest entries past the bounds, counting `moreCost` and `moreEntries` of an
+    // entry about to be added; the newest `keep` entries stay whatever they cost.
+    void trim(uint64_t frame, size_t moreCost, size_t moreEntries, size_t keep) {
+        while (order_.size() > keep) {
             const Entry& oldest = order_.back();
-            const bool tooMany = order_.size() > maxEntries_;
+            const bool tooMany = order_.size() + moreEntries > maxEntries_;
+            const size_t cost = cost_ + moreCost;
             const bool tooCostly =
-                cost_ > maxCost_ && (oldest.frame != frame || cost_ > 2 * maxCost_);
+                cost > maxCost_ && (oldest.frame != frame || cost > 2 * maxCost_);
             if (!tooMany && !tooCostly) break;
             cost_ -= oldest.cost;
             evicted_ += oldest.cost;

@@ -123,7 +123,7 @@ void SdlRenderer::beginFrame(Color clear) {
     // The window may have changed size: the budgets follow it.
     const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
     sprites_.setBudget(kSpriteScreens * screen);
-    text_.setBudget(kTextScreens * screen);
+    text_.setBudget(screen / kTextScreenParts);
     // Textures below the mmap threshold (labels, small sprites) come from the heap: once the
     // caches have turned over two screens of texels, the holes they left go back too.
     if (sprites_.evictedTexels() + text_.evictedTexels() - evictedAtGiveBack_ >= 2 * screen)

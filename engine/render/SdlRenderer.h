@@ -45,16 +45,19 @@ class SdlRenderer final : public Renderer {
     bool readPixels(Pixels& out) override;
 
     // Sprite and text textures held right now, and their texels; the caches keep both bounded,
-    // the texels to kSpriteScreens and kTextScreens times the output's pixels.
+    // the texels to kSpriteScreens times the output's pixels and a kTextScreenParts-th of them.
     size_t cachedTextures() const;
     size_t cachedTexels() const;
-    // The busiest frames of the game draw sprites of about twice the screen's pixels (a
-    // backdrop, a pond, a field of big buttons; veils and flashes are one colour and take a few
-    // texels), and the texels a frame uses may overflow the budget up to twice; its labels are a
-    // fraction of one screen. Older textures past these budgets go, so memory follows what a
-    // scene draws, not how long the game ran.
-    static constexpr size_t kSpriteScreens = 4;
-    static constexpr size_t kTextScreens = 1;
+    // The busiest frames of the game draw sprites of up to about 2.4 times the screen's pixels
+    // (a backdrop, a pond, a field of big buttons; veils and flashes are one colour and take a
+    // few texels), and the texels a frame uses may overflow the budget up to twice. Three
+    // screens keep what the next frames draw again, and a popping card's sizes, without
+    // rasterising anything twice as often as four did; below 2.5 screens the play scene's SVGs
+    // are rasterised again every few frames. A frame's labels take at most about an eighth of
+    // a screen, so a quarter keeps them and the ones just shown. Older textures past these
+    // budgets go, so memory follows what a scene draws, not how long the game ran.
+    static constexpr size_t kSpriteScreens = 3;
+    static constexpr size_t kTextScreenParts = 4;  // the labels' budget: a screen over this
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
   private:

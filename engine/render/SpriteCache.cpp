@@ -121,6 +121,12 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, 
         if (opaque) *opaque = t->opaque;
         return t->texture.get();
     }
+    // The textures this one displaces go first: a raster, its texels and their upload take
+    // several times the texture's size for a moment, on top of a full cache.
+    int texelsW = static_cast<int>(s.size.x), texelsH = static_cast<int>(s.size.y);
+    if (s.uniform) texelsW = texelsH = kOneColourSide;
+    else if (!s.svgText.empty()) svgRasterSize(s.size, longSide, texelsW, texelsH);
+    textures_.makeRoom(static_cast<size_t>(texelsW) * texelsH, frame);
     SDL_Texture* made = rasterise(sprite, longSide, frame);
     if (opaque) *opaque = made && textures_.find(key, frame)->opaque;
     return made;
@@ -152,14 +158,26 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
                     std::fclose(log);
                 }
             }
-            // The build's raster of this very SVG at this size, else the rasteriser's.
-            made =
-                (!rasterDir_.empty() &&
-                 readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels)) ||
-                rasteriseSvg(s.svgText, s.size, longSide, texels);
+            // The build's raster of this very SVG at this size, else the rasteriser's, whose
+            // own surface becomes the texture's source.
+            made = !rasterDir_.empty() &&
+                   readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels);
             if (made && shrinkIfOneColour(texels, longSide)) {
                 s.uniform = true;
                 s.colour = texels.abgr.front();
+            }
+            if (!made) surface = rasteriseSvgSurface(s.svgText, s.size, longSide);
+            uint32_t colour = 0;
+            if (surface &&
+                oneOpaqueColour(static_cast<const uint32_t*>(surface->pixels),
+                                static_cast<size_t>(surface->w) * surface->h, longSide, colour)) {
+                SDL_FreeSurface(surface);
+                surface = nullptr;
+                s.uniform = true;
+                s.colour = colour;
+                texels = {kOneColourSide, kOneColourSide,
+                          std::vector<uint32_t>(kOneColourSide * kOneColourSide, colour)};
+                made = true;
             }
         }
         if (made)

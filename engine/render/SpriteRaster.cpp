@@ -148,40 +148,61 @@ void bleedEdges(uint32_t* px, int w, int h, int stride, int depth) {
     }
 }
 
+void svgRasterSize(Vec2 view, int longSide, int& width, int& height) {
+    const float longView = std::max(view.x, view.y);
+    width = std::max(1, static_cast<int>(std::ceil(longSide * view.x / longView)));
+    height = std::max(1, static_cast<int>(std::ceil(longSide * view.y / longView)));
+}
+
+SDL_Surface* rasteriseSvgSurface(const std::string& svgText, Vec2 view, int longSide) {
+    if (view.x <= 0 || view.y <= 0 || longSide <= 0) return nullptr;
+    int w = 0, h = 0;
+    svgRasterSize(view, longSide, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    SDL_Surface* drawn = image::loadSizedSvg(rw, w, h);
+    SDL_RWclose(rw);
+    if (!drawn) return nullptr;
+    // The rasteriser draws RGBA bytes, ABGR8888 on this machine's byte order: no copy then.
+    if (drawn->format->format != SDL_PIXELFORMAT_ABGR8888 || drawn->pitch != drawn->w * 4) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(drawn);
+        if (!converted || converted->pitch != converted->w * 4) {
+            if (converted) SDL_FreeSurface(converted);
+            return nullptr;
+        }
+        drawn = converted;
+    }
+    bleedEdges(static_cast<uint32_t*>(drawn->pixels), drawn->w, drawn->h, drawn->w);
+    return drawn;
+}
+
 bool rasteriseSvg(const std::string& svgText, Vec2 view, int longSide, Raster& out) {
     out = {};
-    if (view.x <= 0 || view.y <= 0 || longSide <= 0) return false;
-    const float longView = std::max(view.x, view.y);
-    const int w = std::max(1, static_cast<int>(std::ceil(longSide * view.x / longView)));
-    const int h = std::max(1, static_cast<int>(std::ceil(longSide * view.y / longView)));
-    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
-    SDL_Surface* loaded = image::loadSizedSvg(rw, w, h);
-    SDL_RWclose(rw);
-    if (!loaded) return false;
-    out.width = loaded->w;
-    out.height = loaded->h;
-    out.abgr.resize(static_cast<size_t>(loaded->w) * loaded->h);
-    const bool converted =
-        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                          loaded->pitch, SDL_PIXELFORMAT_ABGR8888, out.abgr.data(),
-                          loaded->w * 4) == 0;
-    SDL_FreeSurface(loaded);
-    if (!converted) {
-        out = {};
+    SDL_Surface* drawn = rasteriseSvgSurface(svgText, view, longSide);
+    if (!drawn) return false;
+    const auto* texels = static_cast<const uint32_t*>(drawn->pixels);
+    out.width = drawn->w;
+    out.height = drawn->h;
+    out.abgr.assign(texels, texels + static_cast<size_t>(drawn->w) * drawn->h);
+    SDL_FreeSurface(drawn);
+    return true;
+}
+
+bool oneOpaqueColour(const uint32_t* texels, size_t count, int longSide, uint32_t& colour) {
+    if (longSide < kOneColourProof || count == 0) return false;
+    const uint32_t first = texels[0];
+    if (first >> 24 != 0xff ||
+        !std::all_of(texels, texels + count, [first](uint32_t t) { return t == first; }))
         return false;
-    }
-    bleedEdges(out.abgr.data(), out.width, out.height, out.width);
+    colour = first;
     return true;
 }
 
 bool shrinkIfOneColour(Raster& raster, int longSide) {
-    if (longSide < kOneColourProof || raster.abgr.empty()) return false;
-    const uint32_t first = raster.abgr.front();
-    if (first >> 24 != 0xff || !std::all_of(raster.abgr.begin(), raster.abgr.end(),
-                                            [first](uint32_t t) { return t == first; }))
-        return false;
+    uint32_t colour = 0;
+    if (!oneOpaqueColour(raster.abgr.data(), raster.abgr.size(), longSide, colour)) return false;
     raster = {kOneColourSide, kOneColourSide,
-              std::vector<uint32_t>(kOneColourSide * kOneColourSide, first)};
+              std::vector<uint32_t>(kOneColourSide * kOneColourSide, colour)};
     return true;
 }
 

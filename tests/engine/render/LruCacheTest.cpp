@@ -3,6 +3,8 @@
 // went over the bounds, and nothing replaced or kept.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/LruCache.h"
 
 namespace engine {
@@ -30,6 +32,49 @@ TEST(LruCache, EvictedCountsOnlyWhatTheBoundsPushedOut) {
     EXPECT_EQ(cache.cost(), 155u);
     cache.clear();
     EXPECT_EQ(cache.evicted(), 215u) << "clearing is not the bounds at work";
+}
+
+// Room is made for a texture before it is built, so its raster never sits beside all it
+// displaces: the same entries go as its insert would push out, and the insert then pushes out
+// nothing more.
+TEST(LruCache, MakingRoomFirstEvictsWhatTheInsertWould) {
+    struct Case {
+        const char* name;
+        size_t cost;
+        uint64_t frame;
+        bool fourthEntry;  // one more, newest, of cost 1: the cache holds its four
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"fits", 10, 5, false, {1, 2, 3}},
+        {"over the cost: the oldest go", 70, 5, false, {3}},
+        {"this frame's entries stay within twice the cost", 70, 2, false, {2, 3}},
+        {"past twice the cost this frame's go too", 150, 2, false, {3}},
+        {"over the entry count", 1, 5, true, {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool first : {false, true}) {
+            LruCache<int, int> cache(4, 100);
+            cache.insert(1, 1, 30, 1);
+            cache.insert(2, 2, 30, 2);
+            cache.insert(3, 3, 30, 2);
+            if (c.fourthEntry) cache.insert(0, 0, 1, 2);
+            if (first) {
+                cache.makeRoom(c.cost, c.frame);
+                const size_t evicted = cache.evicted();
+                cache.insert(9, 9, c.cost, c.frame);
+                EXPECT_EQ(cache.evicted(), evicted) << "the insert pushed out more";
+            } else {
+                cache.insert(9, 9, c.cost, c.frame);
+            }
+            std::vector<int> kept;
+            for (int key : {0, 1, 2, 3})
+                if (cache.find(key, c.frame)) kept.push_back(key);
+            EXPECT_EQ(kept, c.kept) << (first ? "room made first" : "insert alone");
+            EXPECT_NE(cache.find(9, c.frame), nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -526,16 +526,19 @@ TEST_F(RendererTest, TexelsKeptFollowTheOutputSize) {
                                                       "<circle cx=\"5\" cy=\"5\" r=\"5\" "
                                                       "fill=\"#e0301e\"/>"))),
                   sprite);
-        const size_t screen = static_cast<size_t>(side) * side;
+        const size_t budget = SdlRenderer::kSpriteScreens * static_cast<size_t>(side) * side;
         size_t most = 0;
         for (int w = 8; w <= 2 * side; w += 8) {
             r->beginFrame(kSkyColor);
             r->drawSprite(sprite, {0, 0, float(w), float(w)}, 0, Color::white(), false);
             r->endFrame();
+            // Only the texture this frame drew may stay past the budget, alone.
+            if (sdl->cachedTextures() > 1) {
+                EXPECT_LE(sdl->cachedTexels(), budget) << w;
+            }
             most = std::max(most, sdl->cachedTexels());
         }
-        EXPECT_LE(most, (SdlRenderer::kSpriteScreens + 1) * screen);
-        EXPECT_GE(most, SdlRenderer::kSpriteScreens * screen / 2);  // not thrown away early
+        EXPECT_GE(most, budget / 2);  // not thrown away early
         auto f = finish(*r);
         EXPECT_TRUE(near(f->at(side / 2, side / 2), {0xe0, 0x30, 0x1e}))
             << f->at(side / 2, side / 2);
