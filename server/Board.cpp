@@ -4,14 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
-#include <future>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <unordered_map>
 
 #include "server/Crypto.h"
@@ -27,7 +23,8 @@ using Json = nlohmann::json;
 // one a game can make; a report id seen before answers as the first time did (and rewrites its
 // own record, so a WAIT on this connection also covers the first write); then the player's
 // bucket pays a token; then the best moves up when the score beats it. The answer is kept under
-// the report id.
+// the report id, and the players above the best on this shard are counted (the rank's share of
+// this shard, at the moment of the write).
 // KEYS: player, board, report, bucket. ARGV: playerId, score, entry, burst, refill ms, keep s,
 // max score.
 const char* const kReportScript = R"LUA(
@@ -68,7 +65,8 @@ if score > best then
 end
 local answer = string.format('%d', best)
 redis.call('SET', KEYS[3], answer, 'EX', tonumber(ARGV[6]))
-return {'new', answer}
+local above = redis.call('ZCOUNT', KEYS[2], '-inf', string.format('%d', -(best + 1) * 4294967296))
+return {'new', answer, above}
 )LUA";
 
 // A fixed window of sign-ins per client address. KEYS: window. ARGV: limit.
@@ -129,127 +127,39 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 
 }  // namespace
 
-// Counts the players above a score on every shard for all the requests that want one at the
-// same moment: while a round of pipelined ZCOUNTs is out, the next requests gather, so a rank
-// costs each node a share of one round trip instead of one each. A few counting threads take
-// turns, so one slow round does not hold the next back. It also writes the ranks into the
-// reports' kept answers before answering.
-class Board::Counter {
+// The last best this process saw for a player on a board: a guess at the score a report's rank
+// will be counted above, so the other shards can be counted in the same round trip as the
+// write. Only a guess: the write's own answer says whether it held, and when it did not (the
+// player reported through another process, or this one forgot) the rank is counted again.
+class Board::Bests {
   public:
-    Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
-        RedisRouter::Options o;
-        o.seeds = config.redis;
-        o.cluster = config.cluster;
-        for (int i = 0; i < 4; ++i) {
-            threads_.emplace_back([this, o] {
-                RedisRouter store(o);
-                loop(store);
-            });
-        }
+    std::int64_t find(std::string_view board, std::string_view player) {
+        Stripe& s = stripeOf(player);
+        std::lock_guard<std::mutex> hold(s.lock);
+        auto it = s.bests.find(keyOf(board, player));
+        return it == s.bests.end() ? -1 : it->second;
     }
-    ~Counter() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-
-    // 1 + the players with a best strictly above `best`; then keeps "best rank" under the
-    // report, when one is given.
-    std::int64_t rank(const std::string& board, std::int64_t best, int cacheSlot = 0,
-                      std::string cacheKey = {}) {
-        Job job{board, best, cacheSlot, std::move(cacheKey), {}};
-        auto answer = job.rank.get_future();
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            queue_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-        return answer.get();
+    void keep(std::string_view board, std::string_view player, std::int64_t best) {
+        Stripe& s = stripeOf(player);
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.bests.size() >= 16384) s.bests.clear();
+        s.bests[keyOf(board, player)] = best;
     }
 
   private:
-    struct Job {
-        std::string board;
-        std::int64_t best;
-        int cacheSlot;
-        std::string cacheKey;
-        std::promise<std::int64_t> rank;
+    struct Stripe {
+        std::mutex lock;
+        std::unordered_map<std::string, std::int64_t> bests;
     };
-
-    void loop(RedisRouter& store) {
-        for (;;) {
-            std::vector<Job> jobs;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-                if (stopping_ && queue_.empty()) return;
-                jobs.swap(queue_);
-            }
-            try {
-                serve(jobs, store);
-            } catch (...) {
-                for (auto& j : jobs) {
-                    try {
-                        j.rank.set_exception(std::current_exception());
-                    } catch (const std::future_error&) {
-                    }
-                }
-            }
-        }
+    static std::string keyOf(std::string_view board, std::string_view player) {
+        std::string key;
+        key.reserve(board.size() + 1 + player.size());
+        key.append(board).append(1, ' ').append(player);
+        return key;
     }
-
-    void serve(std::vector<Job>& jobs, RedisRouter& store) {
-        // One set of counts per distinct board and score.
-        std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
-        for (const auto& j : jobs) above[{j.board, j.best}] = 0;
-        std::vector<Command> counts;
-        for (const auto& [key, n] : above) {
-            std::string bound = std::to_string(static_cast<long long>(strictlyAbove(key.second)));
-            for (int s = 0; s < keys_.shards(); ++s) {
-                counts.push_back(
-                    {Keys::slotOf(s), {"ZCOUNT", Keys::board(s, key.first), "-inf", bound}});
-            }
-        }
-        auto replies = store.runAll(counts);
-        size_t i = 0;
-        for (auto& [key, n] : above) {
-            for (int s = 0; s < keys_.shards(); ++s, ++i) {
-                if (replies[i].type != Reply::Type::Integer) {
-                    throw StoreUnavailable("a shard did not count");
-                }
-                n += replies[i].integer;
-            }
-        }
-        // The ranks go into the kept answers before anyone is answered, so a report sent again
-        // at once finds its first answer whole.
-        std::vector<Command> keep;
-        for (auto& j : jobs) {
-            if (j.cacheKey.empty()) continue;
-            keep.push_back(
-                {j.cacheSlot,
-                 {"SET", j.cacheKey,
-                  std::to_string(j.best) + " " + std::to_string(above[{j.board, j.best}] + 1), "XX",
-                  "KEEPTTL"}});
-        }
-        // Should one not be kept, a report sent again counts its rank afresh.
-        if (!keep.empty()) {
-            try {
-                store.runAll(keep);
-            } catch (const StoreUnavailable&) {
-            }
-        }
-        for (auto& j : jobs) j.rank.set_value(above[{j.board, j.best}] + 1);
-    }
-
-    const Keys& keys_;
-    std::vector<std::thread> threads_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<Job> queue_;
-    bool stopping_ = false;
+    Stripe& stripeOf(std::string_view player) { return stripes_[fnv1a(player) % kStripes]; }
+    static constexpr unsigned kStripes = 32;
+    Stripe stripes_[kStripes];
 };
 
 // Player names this process has read, up to a bound (then it starts over).
@@ -337,7 +247,7 @@ Board::Board(BoardConfig config)
     if (config_.shards < 1 || config_.shards > kClusterSlots) {
         throw std::invalid_argument("the shard count is out of range");
     }
-    counter_ = std::make_unique<Counter>(config_, keys_);
+    bests_ = std::make_unique<Bests>();
     names_ = std::make_unique<Names>();
 }
 
@@ -360,14 +270,16 @@ std::string Board::secretOf(std::string_view playerId) const {
 
 // With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
 // right after, on the same connection, so it covers exactly what this request wrote.
-Board::Written Board::write(int slot, const std::vector<std::string>& argv) {
+Board::Written Board::write(int slot, const std::vector<std::string>& argv,
+                            const std::vector<Command>& beside) {
     std::vector<std::vector<std::string>> commands{argv};
     if (config_.minReplicas > 0) {
         commands.push_back(
             {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)});
     }
-    auto replies = store().runTogether(slot, commands);
     Written w;
+    auto replies = beside.empty() ? store().runTogether(slot, commands)
+                                  : store().runTogetherBeside(slot, commands, beside, w.beside);
     if (config_.minReplicas > 0) {
         w.replicated = replies.size() == 2 && replies[1].type == Reply::Type::Integer &&
                        replies[1].integer >= config_.minReplicas;
@@ -377,16 +289,39 @@ Board::Written Board::write(int slot, const std::vector<std::string>& argv) {
 }
 
 Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
-                                std::vector<std::string> keysAndArgs, int keys) {
+                                std::vector<std::string> keysAndArgs, int keys,
+                                const std::vector<Command>& beside) {
     std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
     argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Written w = write(slot, argv);
+    Written w = write(slot, argv, beside);
     if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
         argv[0] = "EVAL";
         argv[1] = source;
+        // The counts beside it were read already, and the write cannot change them.
+        std::vector<Reply> counted = std::move(w.beside);
         w = write(slot, argv);
+        w.beside = std::move(counted);
     }
     return w;
+}
+
+std::vector<Command> Board::countsAbove(std::string_view board, std::int64_t best, int skip) const {
+    std::string bound = std::to_string(static_cast<long long>(strictlyAbove(best)));
+    std::vector<Command> counts;
+    counts.reserve(static_cast<size_t>(keys_.shards()));
+    for (int s = 0; s < keys_.shards(); ++s) {
+        if (s == skip) continue;
+        counts.push_back({Keys::slotOf(s), {"ZCOUNT", Keys::board(s, board), "-inf", bound}});
+    }
+    return counts;
+}
+
+bool Board::addCounts(const std::vector<Reply>& replies, std::int64_t& sum) {
+    for (const auto& r : replies) {
+        if (r.type != Reply::Type::Integer) return false;
+        sum += r.integer;
+    }
+    return true;
 }
 
 Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
@@ -476,6 +411,11 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
 
+    // The other shards are counted above the best this report will most likely leave (the one
+    // seen last, or the score itself) in the same round trip as the write; the write's answer
+    // says whether that was the best.
+    std::int64_t known = bests_->find(q.board, q.player);
+    std::int64_t guess = std::max(std::clamp<std::int64_t>(score, 0, config_.maxScore), known);
     Written w =
         runScript(slot, kReportScript, kReportSha,
                   {Keys::player(shard, q.player), Keys::board(shard, q.board),
@@ -485,7 +425,7 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4);
+                  4, countsAbove(q.board, guess, shard));
     const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
@@ -503,14 +443,39 @@ Answer Board::report(const ReportRequest& q) {
         // report again, and its id makes that safe.
         a = error(503, "not replicated");
     } else {
-        // The kept answer is "best" until the counter adds the rank: "best rank".
+        // The kept answer is "best" until the rank is added: "best rank".
         const std::string& kept = r.elements[1].str;
         std::int64_t best = std::atoll(kept.c_str());
         auto space = kept.find(' ');
-        std::int64_t rank =
-            space != std::string::npos
-                ? std::atoll(kept.c_str() + space + 1)
-                : counter_->rank(q.board, best, slot, Keys::report(shard, q.player, reportId));
+        std::int64_t rank = 0;
+        if (space != std::string::npos) {
+            rank = std::atoll(kept.c_str() + space + 1);
+        } else {
+            // A new report counted its own shard in the script; a repeat whose first answer was
+            // not kept whole counts every shard afresh.
+            bool fresh = r.elements[0].str == "new" && r.elements.size() == 3 &&
+                         r.elements[2].type == Reply::Type::Integer;
+            std::int64_t above = fresh ? r.elements[2].integer : 0;
+            std::int64_t others = 0;
+            if (!fresh || best != guess || !addCounts(w.beside, others)) {
+                others = 0;
+                if (!addCounts(store().runAll(countsAbove(q.board, best, fresh ? shard : -1)),
+                               others)) {
+                    throw StoreUnavailable("a shard did not count");
+                }
+            }
+            rank = 1 + above + others;
+            // The rank goes into the kept answer before anyone is answered, so a report sent
+            // again at once finds its first answer whole. Should it not be kept, a report sent
+            // again counts its rank afresh.
+            try {
+                store().run(slot,
+                            {"SET", Keys::report(shard, q.player, reportId),
+                             std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
+            } catch (const StoreUnavailable&) {
+            }
+        }
+        bests_->keep(q.board, q.player, best);
         a.body = dump(Json{{"best", best}, {"rank", rank}});
     }
     a.playerId = q.player;
@@ -596,10 +561,12 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     }
     if (r.type != Reply::Type::String) return error(503, "store error");
     Entry e = decodeEntry(parseScore(r.str));
+    std::int64_t above = 0;
+    if (!addCounts(store().runAll(countsAbove(board, e.score, -1)), above)) {
+        return error(503, "store error");
+    }
     Answer a;
-    a.body = dump(Json{{"best", e.score},
-                       {"rank", counter_->rank(std::string(board), e.score)},
-                       {"playedAt", e.playedAt}});
+    a.body = dump(Json{{"best", e.score}, {"rank", 1 + above}, {"playedAt", e.playedAt}});
     a.playerId = std::string(playerId);
     return a;
 }

@@ -62,21 +62,29 @@ class Board {
     RedisRouter& store();
 
   private:
-    class Counter;
+    class Bests;
     class Names;
-    // A write's replies, and whether the replicas asked for hold it.
+    // A write's replies, and whether the replicas asked for hold it; `beside` holds the replies
+    // of the commands sent in the same round trip.
     struct Written {
         Reply reply;
         bool replicated = true;
+        std::vector<Reply> beside;
     };
     Written runScript(int slot, const std::string& source, const std::string& sha,
-                      std::vector<std::string> keysAndArgs, int keys);
-    Written write(int slot, const std::vector<std::string>& argv);
+                      std::vector<std::string> keysAndArgs, int keys,
+                      const std::vector<Command>& beside = {});
+    Written write(int slot, const std::vector<std::string>& argv,
+                  const std::vector<Command>& beside = {});
+    // A ZCOUNT of the players with a best strictly above `best`, on every shard but `skip`.
+    std::vector<Command> countsAbove(std::string_view board, std::int64_t best, int skip) const;
+    // The sum of those counts; false when a shard did not answer with one.
+    static bool addCounts(const std::vector<Reply>& replies, std::int64_t& sum);
 
     BoardConfig config_;
     Keys keys_;
     std::uint64_t id_;
-    std::unique_ptr<Counter> counter_;
+    std::unique_ptr<Bests> bests_;
     std::unique_ptr<Names> names_;
 };
 

@@ -275,52 +275,99 @@ Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>
 }
 
 std::vector<Reply> RedisRouter::runAll(const std::vector<Command>& commands) {
-    std::vector<Reply> replies(commands.size());
-    std::vector<bool> done(commands.size(), false);
+    std::vector<Reply> replies;
+    runTogetherBeside(-1, {}, commands, replies);
+    return replies;
+}
+
+std::vector<Reply> RedisRouter::runTogetherBeside(
+    int slot, const std::vector<std::vector<std::string>>& together,
+    const std::vector<Command>& beside, std::vector<Reply>& besideReplies) {
+    besideReplies.assign(beside.size(), Reply{});
+    std::vector<bool> done(beside.size(), false);
+    std::vector<Reply> group;
+    bool groupDone = false;
     if (stale_) refresh();
     if (!slotNode_.empty()) {
-        // Send every node its share first, then read: the nodes work side by side.
+        // Send every node its share first, then read: the nodes work side by side. The group
+        // goes first on its node, so its replies come first there.
+        std::string groupNode = together.empty() ? std::string() : masterOf(slot);
         std::unordered_map<std::string, std::vector<size_t>> byNode;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            byNode[masterOf(commands[i].slot)].push_back(i);
+        for (size_t i = 0; i < beside.size(); ++i) {
+            byNode[masterOf(beside[i].slot)].push_back(i);
         }
+        if (!groupNode.empty()) byNode[groupNode];
         std::vector<std::pair<std::string, std::vector<size_t>>> sent;
         for (auto& [name, indices] : byNode) {
             Node* n = node(name);
             if (!n) continue;
+            bool withGroup = name == groupNode;
+            if (withGroup) {
+                for (const auto& argv : together) {
+                    Args args(argv);
+                    redisAppendCommandArgv(n->ctx, static_cast<int>(argv.size()), args.ptrs.data(),
+                                           args.lens.data());
+                }
+            }
             for (size_t i : indices) {
-                Args args(commands[i].argv);
-                redisAppendCommandArgv(n->ctx, static_cast<int>(commands[i].argv.size()),
+                Args args(beside[i].argv);
+                redisAppendCommandArgv(n->ctx, static_cast<int>(beside[i].argv.size()),
                                        args.ptrs.data(), args.lens.data());
             }
-            sent.emplace_back(name, indices);
+            // The group's node is read first: its replies are what the caller waits on most.
+            if (withGroup) {
+                sent.emplace(sent.begin(), name, indices);
+            } else {
+                sent.emplace_back(name, indices);
+            }
         }
         for (auto& [name, indices] : sent) {
             Node* n = node(name);
-            for (size_t i : indices) {
+            bool lost = false;
+            auto read = [&](Reply& out) {
                 void* raw = nullptr;
-                if (!n || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
-                    drop(name);
-                    stale_ = options_.cluster;
-                    break;
+                if (lost || !n || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
+                    if (!lost) {
+                        drop(name);
+                        stale_ = options_.cluster;
+                    }
+                    lost = true;
+                    return false;
                 }
-                Reply r = convert(static_cast<redisReply*>(raw));
+                out = convert(static_cast<redisReply*>(raw));
                 freeReplyObject(raw);
+                return true;
+            };
+            if (name == groupNode) {
+                group.resize(together.size());
+                for (auto& r : group) {
+                    if (!read(r)) break;
+                }
+                const Reply& first = group.front();
+                groupDone = !lost && !(first.isError() &&
+                                       (startsWith(first.str, "MOVED ") ||
+                                        startsWith(first.str, "ASK ") || transient(first.str)));
+                if (!groupDone && !lost) stale_ = options_.cluster;
+            }
+            for (size_t i : indices) {
+                Reply r;
+                if (!read(r)) break;
                 bool redirected = r.isError() && (startsWith(r.str, "MOVED ") ||
                                                   startsWith(r.str, "ASK ") || transient(r.str));
                 if (redirected) {
                     stale_ = options_.cluster;
                     continue;
                 }
-                replies[i] = std::move(r);
+                besideReplies[i] = std::move(r);
                 done[i] = true;
             }
         }
     }
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (!done[i]) replies[i] = run(commands[i].slot, commands[i].argv);
+    if (!together.empty() && !groupDone) group = runTogether(slot, together);
+    for (size_t i = 0; i < beside.size(); ++i) {
+        if (!done[i]) besideReplies[i] = run(beside[i].slot, beside[i].argv);
     }
-    return replies;
+    return group;
 }
 
 }  // namespace board

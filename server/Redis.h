@@ -71,6 +71,14 @@ class RedisRouter {
     // Pipelines the commands per node; the replies come back in the commands' order. A command
     // whose node was lost or that was redirected is run again on its own.
     std::vector<Reply> runAll(const std::vector<Command>& commands);
+    // runTogether() and runAll() in the same go: the group goes out first on its master's
+    // connection, the other commands beside it to their nodes, and then every reply is read, so
+    // the whole costs one round trip. The group keeps runTogether()'s rules (a redirection or a
+    // lost connection sends the whole group again on its own), the others runAll()'s.
+    std::vector<Reply> runTogetherBeside(int slot,
+                                         const std::vector<std::vector<std::string>>& together,
+                                         const std::vector<Command>& beside,
+                                         std::vector<Reply>& besideReplies);
 
   private:
     struct Node;
