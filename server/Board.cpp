@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -305,14 +306,22 @@ Board::Written Board::runScript(int slot, const std::string& source, const std::
     return w;
 }
 
-std::vector<Command> Board::countsAbove(std::string_view board, std::int64_t best, int skip) const {
-    std::string bound = std::to_string(static_cast<long long>(strictlyAbove(best)));
-    std::vector<Command> counts;
-    counts.reserve(static_cast<size_t>(keys_.shards()));
+const std::vector<Command>& Board::countsAbove(std::string_view board, std::int64_t best,
+                                               int skip) const {
+    // Rewritten in place for every rank this thread counts: the strings keep their room.
+    thread_local std::vector<Command> counts;
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%lld", static_cast<long long>(strictlyAbove(best)));
+    size_t n = 0;
     for (int s = 0; s < keys_.shards(); ++s) {
         if (s == skip) continue;
-        counts.push_back({Keys::slotOf(s), {"ZCOUNT", Keys::board(s, board), "-inf", bound}});
+        if (counts.size() <= n) counts.push_back({0, {"ZCOUNT", "", "-inf", ""}});
+        Command& c = counts[n++];
+        c.slot = Keys::slotOf(s);
+        Keys::boardInto(c.argv[1], s, board);
+        c.argv[3].assign(bound);
     }
+    counts.resize(n);
     return counts;
 }
 
@@ -396,8 +405,11 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
     std::string secret = secretOf(q.player);
-    std::string expected =
-        hmacSha256Hex(secret, "POST\n" + q.path + "\n" + q.timestamp + "\n" + q.body);
+    // What was signed, laid out in this thread's buffer, which keeps its room between requests.
+    thread_local std::string signedText;
+    signedText.assign("POST\n").append(q.path).append(1, '\n').append(q.timestamp);
+    signedText.append(1, '\n').append(q.body);
+    std::string expected = hmacSha256Hex(secret, signedText);
     int shard = keys_.shardOf(q.player);
     int slot = Keys::slotOf(shard);
     if (!constantTimeEqual(expected, q.signature)) {

@@ -77,7 +77,9 @@ class Board {
     Written write(int slot, const std::vector<std::string>& argv,
                   const std::vector<Command>& beside = {});
     // A ZCOUNT of the players with a best strictly above `best`, on every shard but `skip`.
-    std::vector<Command> countsAbove(std::string_view board, std::int64_t best, int skip) const;
+    // This thread's list, valid until its next call.
+    const std::vector<Command>& countsAbove(std::string_view board, std::int64_t best,
+                                            int skip) const;
     // The sum of those counts; false when a shard did not answer with one.
     static bool addCounts(const std::vector<Reply>& replies, std::int64_t& sum);
 

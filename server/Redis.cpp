@@ -63,16 +63,19 @@ Reply convert(const redisReply* r) {
     return out;
 }
 
-struct Args {
-    std::vector<const char*> ptrs;
-    std::vector<size_t> lens;
-    explicit Args(const std::vector<std::string>& argv) {
-        for (const auto& a : argv) {
-            ptrs.push_back(a.data());
-            lens.push_back(a.size());
-        }
+// Hands a command to hiredis's output buffer. The pointer and length lists are this thread's,
+// kept between calls: hiredis copies the arguments before this returns.
+void append(redisContext* ctx, const std::vector<std::string>& argv) {
+    thread_local std::vector<const char*> ptrs;
+    thread_local std::vector<size_t> lens;
+    ptrs.clear();
+    lens.clear();
+    for (const auto& a : argv) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
     }
-};
+    redisAppendCommandArgv(ctx, static_cast<int>(argv.size()), ptrs.data(), lens.data());
+}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -193,8 +196,6 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
                                             const std::vector<std::vector<std::string>>& commands,
                                             std::string* servedBy) {
     std::string askNode;
-    std::vector<Args> args;
-    for (const auto& argv : commands) args.emplace_back(argv);
     for (int attempt = 0; attempt < options_.attempts; ++attempt) {
         if (stale_ && !refresh() && slotNode_.empty()) {
             backoff(attempt);
@@ -210,11 +211,9 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
         bool asking = !askNode.empty();
         askNode.clear();
         if (asking) redisAppendCommand(n->ctx, "ASKING");
-        for (size_t i = 0; i < commands.size(); ++i) {
-            redisAppendCommandArgv(n->ctx, static_cast<int>(commands[i].size()),
-                                   args[i].ptrs.data(), args[i].lens.data());
-        }
+        for (const auto& argv : commands) append(n->ctx, argv);
         std::vector<Reply> replies;
+        replies.reserve(commands.size());
         bool lost = false;
         for (size_t i = 0; i < commands.size() + (asking ? 1 : 0); ++i) {
             void* raw = nullptr;
@@ -261,9 +260,14 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
 Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>& argv) {
     Node* n = node(name);
     if (!n) throw StoreUnavailable("lost the connection to " + name);
-    Args args(argv);
-    auto* raw = static_cast<redisReply*>(redisCommandArgv(n->ctx, static_cast<int>(argv.size()),
-                                                          args.ptrs.data(), args.lens.data()));
+    std::vector<const char*> ptrs;
+    std::vector<size_t> lens;
+    for (const auto& a : argv) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
+    }
+    auto* raw = static_cast<redisReply*>(
+        redisCommandArgv(n->ctx, static_cast<int>(argv.size()), ptrs.data(), lens.data()));
     if (!raw) {
         drop(name);
         stale_ = options_.cluster;
@@ -290,43 +294,44 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
     if (stale_) refresh();
     if (!slotNode_.empty()) {
         // Send every node its share first, then read: the nodes work side by side. The group
-        // goes first on its node, so its replies come first there.
-        std::string groupNode = together.empty() ? std::string() : masterOf(slot);
-        std::unordered_map<std::string, std::vector<size_t>> byNode;
-        for (size_t i = 0; i < beside.size(); ++i) {
-            byNode[masterOf(beside[i].slot)].push_back(i);
-        }
-        if (!groupNode.empty()) byNode[groupNode];
-        std::vector<std::pair<std::string, std::vector<size_t>>> sent;
-        for (auto& [name, indices] : byNode) {
-            Node* n = node(name);
+        // goes first on its node, and that node is read first: its replies are what the caller
+        // waits on most. A cluster has a handful of masters, so they are told apart by a look
+        // through a short list.
+        thread_local std::vector<const std::string*> names;
+        thread_local std::vector<unsigned> nodeOf;
+        names.clear();
+        nodeOf.resize(beside.size());
+        auto indexOf = [](const std::string& name) {
+            for (size_t k = 0; k < names.size(); ++k) {
+                if (*names[k] == name) return static_cast<unsigned>(k);
+            }
+            names.push_back(&name);
+            return static_cast<unsigned>(names.size() - 1);
+        };
+        bool hasGroup = !together.empty();
+        if (hasGroup) indexOf(masterOf(slot));
+        for (size_t i = 0; i < beside.size(); ++i) nodeOf[i] = indexOf(masterOf(beside[i].slot));
+        thread_local std::vector<Node*> sent;
+        sent.assign(names.size(), nullptr);
+        for (size_t k = 0; k < names.size(); ++k) {
+            Node* n = node(*names[k]);
             if (!n) continue;
-            bool withGroup = name == groupNode;
-            if (withGroup) {
-                for (const auto& argv : together) {
-                    Args args(argv);
-                    redisAppendCommandArgv(n->ctx, static_cast<int>(argv.size()), args.ptrs.data(),
-                                           args.lens.data());
-                }
+            if (hasGroup && k == 0) {
+                for (const auto& argv : together) append(n->ctx, argv);
             }
-            for (size_t i : indices) {
-                Args args(beside[i].argv);
-                redisAppendCommandArgv(n->ctx, static_cast<int>(beside[i].argv.size()),
-                                       args.ptrs.data(), args.lens.data());
+            for (size_t i = 0; i < beside.size(); ++i) {
+                if (nodeOf[i] == k) append(n->ctx, beside[i].argv);
             }
-            // The group's node is read first: its replies are what the caller waits on most.
-            if (withGroup) {
-                sent.emplace(sent.begin(), name, indices);
-            } else {
-                sent.emplace_back(name, indices);
-            }
+            sent[k] = n;
         }
-        for (auto& [name, indices] : sent) {
-            Node* n = node(name);
+        for (size_t k = 0; k < names.size(); ++k) {
+            Node* n = sent[k];
+            if (!n) continue;
+            const std::string name = *names[k];
             bool lost = false;
             auto read = [&](Reply& out) {
                 void* raw = nullptr;
-                if (lost || !n || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
+                if (lost || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
                     if (!lost) {
                         drop(name);
                         stale_ = options_.cluster;
@@ -338,7 +343,7 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
                 freeReplyObject(raw);
                 return true;
             };
-            if (name == groupNode) {
+            if (hasGroup && k == 0) {
                 group.resize(together.size());
                 for (auto& r : group) {
                     if (!read(r)) break;
@@ -349,7 +354,8 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
                                         startsWith(first.str, "ASK ") || transient(first.str)));
                 if (!groupDone && !lost) stale_ = options_.cluster;
             }
-            for (size_t i : indices) {
+            for (size_t i = 0; i < beside.size() && !lost; ++i) {
+                if (nodeOf[i] != k) continue;
                 Reply r;
                 if (!read(r)) break;
                 bool redirected = r.isError() && (startsWith(r.str, "MOVED ") ||
