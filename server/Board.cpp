@@ -272,38 +272,45 @@ std::string Board::secretOf(std::string_view playerId) const {
 // With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
 // right after, on the same connection, so it covers exactly what this request wrote.
 Board::Written Board::write(int slot, const std::vector<std::string>& argv,
-                            const std::vector<Command>& beside) {
+                            const std::vector<Command>& beside, Connection* servedBy,
+                            bool confirm) {
+    confirm = confirm && config_.minReplicas > 0;
     std::vector<std::vector<std::string>> commands{argv};
-    if (config_.minReplicas > 0) {
-        commands.push_back(
-            {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)});
-    }
+    if (confirm) commands.push_back(waitCommand());
     Written w;
-    auto replies = beside.empty() ? store().runTogether(slot, commands)
-                                  : store().runTogetherBeside(slot, commands, beside, w.beside);
-    if (config_.minReplicas > 0) {
-        w.replicated = replies.size() == 2 && replies[1].type == Reply::Type::Integer &&
-                       replies[1].integer >= config_.minReplicas;
-    }
+    auto replies = beside.empty()
+                       ? store().runTogether(slot, commands, servedBy)
+                       : store().runTogetherBeside(slot, commands, beside, w.beside, servedBy);
+    if (confirm) w.replicated = confirmed(replies);
     w.reply = std::move(replies.front());
     return w;
 }
 
 Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
                                 std::vector<std::string> keysAndArgs, int keys,
-                                const std::vector<Command>& beside) {
+                                const std::vector<Command>& beside, Connection* servedBy,
+                                bool confirm) {
     std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
     argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Written w = write(slot, argv, beside);
+    Written w = write(slot, argv, beside, servedBy, confirm);
     if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
         argv[0] = "EVAL";
         argv[1] = source;
         // The counts beside it were read already, and the write cannot change them.
         std::vector<Reply> counted = std::move(w.beside);
-        w = write(slot, argv);
+        w = write(slot, argv, {}, servedBy, confirm);
         w.beside = std::move(counted);
     }
     return w;
+}
+
+std::vector<std::string> Board::waitCommand() const {
+    return {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)};
+}
+
+bool Board::confirmed(const std::vector<Reply>& replies) const {
+    return !replies.empty() && replies.back().type == Reply::Type::Integer &&
+           replies.back().integer >= config_.minReplicas;
 }
 
 const std::vector<Command>& Board::countsAbove(std::string_view board, std::int64_t best,
@@ -425,9 +432,11 @@ Answer Board::report(const ReportRequest& q) {
 
     // The other shards are counted above the best this report will most likely leave (the one
     // seen last, or the score itself) in the same round trip as the write; the write's answer
-    // says whether that was the best.
+    // says whether that was the best. With replicas required, the WAIT comes after the kept
+    // answer's rank, on the connection that wrote, so it confirms both in the one round trip.
     std::int64_t known = bests_->find(q.board, q.player);
     std::int64_t guess = std::max(std::clamp<std::int64_t>(score, 0, config_.maxScore), known);
+    Connection wrote;
     Written w =
         runScript(slot, kReportScript, kReportSha,
                   {Keys::player(shard, q.player), Keys::board(shard, q.board),
@@ -437,7 +446,7 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4, countsAbove(q.board, guess, shard));
+                  4, countsAbove(q.board, guess, shard), &wrote, false);
     const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
@@ -450,16 +459,13 @@ Answer Board::report(const ReportRequest& q) {
         a = error(429, "too many reports");
         long long ms = std::atoll(r.elements[1].str.c_str());
         a.retryAfter = static_cast<int>(std::max(1LL, (ms + 999) / 1000));
-    } else if (!w.replicated) {
-        // Written but perhaps only on a master that may yet die: the client sends the same
-        // report again, and its id makes that safe.
-        a = error(503, "not replicated");
     } else {
         // The kept answer is "best" until the rank is added: "best rank".
         const std::string& kept = r.elements[1].str;
         std::int64_t best = std::atoll(kept.c_str());
         auto space = kept.find(' ');
         std::int64_t rank = 0;
+        std::vector<std::vector<std::string>> after;
         if (space != std::string::npos) {
             rank = std::atoll(kept.c_str() + space + 1);
         } else {
@@ -480,15 +486,29 @@ Answer Board::report(const ReportRequest& q) {
             // The rank goes into the kept answer before anyone is answered, so a report sent
             // again at once finds its first answer whole. Should it not be kept, a report sent
             // again counts its rank afresh.
-            try {
-                store().run(slot,
-                            {"SET", Keys::report(shard, q.player, reportId),
+            after.push_back({"SET", Keys::report(shard, q.player, reportId),
                              std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
+        }
+        bool replicated = true;
+        if (config_.minReplicas > 0) {
+            // The script rewrote the kept record even for a repeat, so this WAIT also covers
+            // the first write of this report.
+            after.push_back(waitCommand());
+            replicated = confirmed(store().runOnSame(wrote, after));
+        } else if (!after.empty()) {
+            try {
+                store().run(slot, after.front());
             } catch (const StoreUnavailable&) {
             }
         }
         bests_->keep(q.board, q.player, best);
-        a.body = dump(Json{{"best", best}, {"rank", rank}});
+        if (replicated) {
+            a.body = dump(Json{{"best", best}, {"rank", rank}});
+        } else {
+            // Written but perhaps only on a master that may yet die (or on a connection lost
+            // since): the client sends the same report again, and its id makes that safe.
+            a = error(503, "not replicated");
+        }
     }
     a.playerId = q.player;
     return a;

@@ -71,15 +71,23 @@ class Board {
         bool replicated = true;
         std::vector<Reply> beside;
     };
+    // `confirm`: the write's WAIT rides with it; without, the caller sends it later on the
+    // connection `servedBy` names.
     Written runScript(int slot, const std::string& source, const std::string& sha,
                       std::vector<std::string> keysAndArgs, int keys,
-                      const std::vector<Command>& beside = {});
+                      const std::vector<Command>& beside = {}, Connection* servedBy = nullptr,
+                      bool confirm = true);
     Written write(int slot, const std::vector<std::string>& argv,
-                  const std::vector<Command>& beside = {});
+                  const std::vector<Command>& beside = {}, Connection* servedBy = nullptr,
+                  bool confirm = true);
     // A ZCOUNT of the players with a best strictly above `best`, on every shard but `skip`.
     // This thread's list, valid until its next call.
     const std::vector<Command>& countsAbove(std::string_view board, std::int64_t best,
                                             int skip) const;
+    // WAIT for the replicas asked for, and whether its reply (the last of `replies`) says
+    // they hold what came before it.
+    std::vector<std::string> waitCommand() const;
+    bool confirmed(const std::vector<Reply>& replies) const;
     // The sum of those counts; false when a shard did not answer with one.
     static bool addCounts(const std::vector<Reply>& replies, std::int64_t& sum);
 

@@ -27,6 +27,7 @@ Endpoint parseEndpoint(const std::string& text) {
 struct RedisRouter::Node {
     Endpoint at;
     redisContext* ctx = nullptr;
+    unsigned long long serial = 0;
     ~Node() {
         if (ctx) redisFree(ctx);
     }
@@ -127,6 +128,7 @@ RedisRouter::Node* RedisRouter::node(const std::string& name) {
         timeval commandTimeout{options_.commandTimeoutMs / 1000,
                                (options_.commandTimeoutMs % 1000) * 1000};
         redisSetTimeout(n->ctx, commandTimeout);
+        n->serial = ++connections_;
     }
     return n;
 }
@@ -188,13 +190,13 @@ bool RedisRouter::refresh() {
     return false;
 }
 
-Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::string* servedBy) {
+Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, Connection* servedBy) {
     return std::move(runTogether(slot, {argv}, servedBy).front());
 }
 
 std::vector<Reply> RedisRouter::runTogether(int slot,
                                             const std::vector<std::vector<std::string>>& commands,
-                                            std::string* servedBy) {
+                                            Connection* servedBy) {
     std::string askNode;
     for (int attempt = 0; attempt < options_.attempts; ++attempt) {
         if (stale_ && !refresh() && slotNode_.empty()) {
@@ -251,10 +253,34 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
             backoff(attempt);
             continue;
         }
-        if (servedBy) *servedBy = target;
+        if (servedBy) *servedBy = {target, n->serial};
         return replies;
     }
     throw StoreUnavailable("no Redis node answered");
+}
+
+std::vector<Reply> RedisRouter::runOnSame(const Connection& connection,
+                                          const std::vector<std::vector<std::string>>& commands) {
+    std::vector<Reply> replies;
+    auto it = nodes_.find(connection.node);
+    if (it == nodes_.end() || !it->second->ctx || it->second->serial != connection.serial) {
+        return replies;
+    }
+    redisContext* ctx = it->second->ctx;
+    for (const auto& argv : commands) append(ctx, argv);
+    replies.reserve(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        void* raw = nullptr;
+        if (redisGetReply(ctx, &raw) != REDIS_OK || !raw) {
+            drop(connection.node);
+            stale_ = options_.cluster;
+            replies.clear();
+            return replies;
+        }
+        replies.push_back(convert(static_cast<redisReply*>(raw)));
+        freeReplyObject(raw);
+    }
+    return replies;
 }
 
 Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>& argv) {
@@ -286,7 +312,7 @@ std::vector<Reply> RedisRouter::runAll(const std::vector<Command>& commands) {
 
 std::vector<Reply> RedisRouter::runTogetherBeside(
     int slot, const std::vector<std::vector<std::string>>& together,
-    const std::vector<Command>& beside, std::vector<Reply>& besideReplies) {
+    const std::vector<Command>& beside, std::vector<Reply>& besideReplies, Connection* servedBy) {
     besideReplies.assign(beside.size(), Reply{});
     std::vector<bool> done(beside.size(), false);
     std::vector<Reply> group;
@@ -353,6 +379,7 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
                                        (startsWith(first.str, "MOVED ") ||
                                         startsWith(first.str, "ASK ") || transient(first.str)));
                 if (!groupDone && !lost) stale_ = options_.cluster;
+                if (groupDone && servedBy) *servedBy = {name, n->serial};
             }
             for (size_t i = 0; i < beside.size() && !lost; ++i) {
                 if (nodeOf[i] != k) continue;
@@ -369,7 +396,7 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
             }
         }
     }
-    if (!together.empty() && !groupDone) group = runTogether(slot, together);
+    if (!together.empty() && !groupDone) group = runTogether(slot, together, servedBy);
     for (size_t i = 0; i < beside.size(); ++i) {
         if (!done[i]) besideReplies[i] = run(beside[i].slot, beside[i].argv);
     }
