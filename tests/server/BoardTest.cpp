@@ -134,13 +134,16 @@ TEST_P(BoardOn, ARankIsCountedAboveTheRealBestWhicheverProcessSawThePlayerLast) 
         httplib::Client* via;
         const char* who;
         long long score, best, rank;
+        const char* why = "";
     };
     const Sent steps[] = {
-        {&a, "Dan", 300, 300, 1}, {&a, "Bob", 700, 700, 1}, {&a, "Ann", 500, 500, 2},
-        {&b, "Ann", 900, 900, 1}, {&a, "Ann", 100, 900, 1},  // the first process last saw Ann at
-                                                             // 500, below Bob
-        {&b, "Cat", 800, 800, 2}, {&b, "Bob", 50, 700, 3},   // the second process never saw Bob: 50
-                                                             // is below Dan
+        {&a, "Dan", 300, 300, 1},
+        {&a, "Bob", 700, 700, 1},
+        {&a, "Ann", 500, 500, 2},
+        {&b, "Ann", 900, 900, 1},
+        {&a, "Ann", 100, 900, 1, "the first process last saw Ann at 500, below Bob"},
+        {&b, "Cat", 800, 800, 2},
+        {&b, "Bob", 50, 700, 3, "the second process never saw Bob: 50 is below Dan"},
     };
     for (const auto& s : steps) {
         auto res = postReport(*s.via, players[s.who], {newReportId(), s.score, now()});
@@ -148,7 +151,7 @@ TEST_P(BoardOn, ARankIsCountedAboveTheRealBestWhicheverProcessSawThePlayerLast) 
         ASSERT_EQ(res->status, 200) << s.who << " " << s.score << ": " << res->body;
         EXPECT_EQ(json::parse(res->body), (json{{"best", s.best}, {"rank", s.rank}}))
             << s.who << " reports " << s.score << " through the "
-            << (s.via == &a ? "first" : "second") << " process";
+            << (s.via == &a ? "first" : "second") << " process; " << s.why;
     }
 }
 
