@@ -4,11 +4,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "server/Crypto.h"
@@ -24,8 +28,7 @@ using Json = nlohmann::json;
 // one a game can make; a report id seen before answers as the first time did (and rewrites its
 // own record, so a WAIT on this connection also covers the first write); then the player's
 // bucket pays a token; then the best moves up when the score beats it. The answer is kept under
-// the report id, and the players above the best on this shard are counted (the rank's share of
-// this shard, at the moment of the write).
+// the report id.
 // KEYS: player, board, report, bucket. ARGV: playerId, score, entry, burst, refill ms, keep s,
 // max score.
 const char* const kReportScript = R"LUA(
@@ -66,8 +69,7 @@ if score > best then
 end
 local answer = string.format('%d', best)
 redis.call('SET', KEYS[3], answer, 'EX', tonumber(ARGV[6]))
-local above = redis.call('ZCOUNT', KEYS[2], '-inf', string.format('%d', -(best + 1) * 4294967296))
-return {'new', answer, above}
+return {'new', answer}
 )LUA";
 
 // A fixed window of sign-ins per client address. KEYS: window. ARGV: limit.
@@ -128,10 +130,113 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 
 }  // namespace
 
+// Counts the players above a score on every shard for all the reports that want one at the
+// same moment: while a round of pipelined ZCOUNTs is out, the next reports gather, so each node
+// sees one pipeline a round instead of one a report. A few counting threads take turns, so one
+// slow round does not hold the next back. A report starts its count before its write goes out
+// and takes the answer after: the two share the round trip.
+class Board::Counter {
+  public:
+    Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
+        RedisRouter::Options o;
+        o.seeds = config.redis;
+        o.cluster = config.cluster;
+        for (int i = 0; i < 4; ++i) {
+            threads_.emplace_back([this, o] {
+                RedisRouter store(o);
+                loop(store);
+            });
+        }
+    }
+    ~Counter() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+    // The players with a best strictly above `best`, over every shard.
+    std::future<std::int64_t> above(std::string_view board, std::int64_t best) {
+        Job job{std::string(board), best, {}};
+        auto answer = job.above.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return answer;
+    }
+
+  private:
+    struct Job {
+        std::string board;
+        std::int64_t best;
+        std::promise<std::int64_t> above;
+    };
+
+    void loop(RedisRouter& store) {
+        std::vector<Job> jobs;
+        for (;;) {
+            jobs.clear();
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_ && queue_.empty()) return;
+                jobs.swap(queue_);
+            }
+            try {
+                serve(jobs, store);
+            } catch (...) {
+                for (auto& j : jobs) {
+                    try {
+                        j.above.set_exception(std::current_exception());
+                    } catch (const std::future_error&) {
+                    }
+                }
+            }
+        }
+    }
+
+    void serve(std::vector<Job>& jobs, RedisRouter& store) {
+        // One set of counts per distinct board and score.
+        std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
+        for (const auto& j : jobs) above[{j.board, j.best}] = 0;
+        std::vector<Command> counts;
+        counts.reserve(above.size() * static_cast<size_t>(keys_.shards()));
+        for (const auto& [key, n] : above) {
+            std::string bound = std::to_string(static_cast<long long>(strictlyAbove(key.second)));
+            for (int s = 0; s < keys_.shards(); ++s) {
+                counts.push_back(
+                    {Keys::slotOf(s), {"ZCOUNT", Keys::board(s, key.first), "-inf", bound}});
+            }
+        }
+        auto replies = store.runAll(counts);
+        size_t i = 0;
+        for (auto& [key, n] : above) {
+            for (int s = 0; s < keys_.shards(); ++s, ++i) {
+                if (replies[i].type != Reply::Type::Integer) {
+                    throw StoreUnavailable("a shard did not count");
+                }
+                n += replies[i].integer;
+            }
+        }
+        for (auto& j : jobs) j.above.set_value(above[{j.board, j.best}]);
+    }
+
+    const Keys& keys_;
+    std::vector<std::thread> threads_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<Job> queue_;
+    bool stopping_ = false;
+};
+
 // The last best this process saw for a player on a board: a guess at the score a report's rank
-// will be counted above, so the other shards can be counted in the same round trip as the
-// write. Only a guess: the write's own answer says whether it held, and when it did not (the
-// player reported through another process, or this one forgot) the rank is counted again.
+// will be counted above, so the shards can be counted in the same round trip as the write. Only a
+// guess: the write's own answer says whether it held, and when it did not (the player reported
+// through another process, or this one forgot) the rank is counted again.
 class Board::Bests {
   public:
     std::int64_t find(std::string_view board, std::string_view player) {
@@ -248,6 +353,7 @@ Board::Board(BoardConfig config)
     if (config_.shards < 1 || config_.shards > kClusterSlots) {
         throw std::invalid_argument("the shard count is out of range");
     }
+    counter_ = std::make_unique<Counter>(config_, keys_);
     bests_ = std::make_unique<Bests>();
     names_ = std::make_unique<Names>();
 }
@@ -271,16 +377,13 @@ std::string Board::secretOf(std::string_view playerId) const {
 
 // With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
 // right after, on the same connection, so it covers exactly what this request wrote.
-Board::Written Board::write(int slot, const std::vector<std::string>& argv,
-                            const std::vector<Command>& beside, Connection* servedBy,
+Board::Written Board::write(int slot, const std::vector<std::string>& argv, Connection* servedBy,
                             bool confirm) {
     confirm = confirm && config_.minReplicas > 0;
     std::vector<std::vector<std::string>> commands{argv};
     if (confirm) commands.push_back(waitCommand());
+    auto replies = store().runTogether(slot, commands, servedBy);
     Written w;
-    auto replies = beside.empty()
-                       ? store().runTogether(slot, commands, servedBy)
-                       : store().runTogetherBeside(slot, commands, beside, w.beside, servedBy);
     if (confirm) w.replicated = confirmed(replies);
     w.reply = std::move(replies.front());
     return w;
@@ -288,18 +391,14 @@ Board::Written Board::write(int slot, const std::vector<std::string>& argv,
 
 Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
                                 std::vector<std::string> keysAndArgs, int keys,
-                                const std::vector<Command>& beside, Connection* servedBy,
-                                bool confirm) {
+                                Connection* servedBy, bool confirm) {
     std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
     argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Written w = write(slot, argv, beside, servedBy, confirm);
+    Written w = write(slot, argv, servedBy, confirm);
     if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
         argv[0] = "EVAL";
         argv[1] = source;
-        // The counts beside it were read already, and the write cannot change them.
-        std::vector<Reply> counted = std::move(w.beside);
-        w = write(slot, argv, {}, servedBy, confirm);
-        w.beside = std::move(counted);
+        w = write(slot, argv, servedBy, confirm);
     }
     return w;
 }
@@ -313,22 +412,18 @@ bool Board::confirmed(const std::vector<Reply>& replies) const {
            replies.back().integer >= config_.minReplicas;
 }
 
-const std::vector<Command>& Board::countsAbove(std::string_view board, std::int64_t best,
-                                               int skip) const {
+const std::vector<Command>& Board::countsAbove(std::string_view board, std::int64_t best) const {
     // Rewritten in place for every rank this thread counts: the strings keep their room.
     thread_local std::vector<Command> counts;
     char bound[32];
     std::snprintf(bound, sizeof bound, "%lld", static_cast<long long>(strictlyAbove(best)));
-    size_t n = 0;
+    counts.resize(static_cast<size_t>(keys_.shards()), Command{0, {"ZCOUNT", "", "-inf", ""}});
     for (int s = 0; s < keys_.shards(); ++s) {
-        if (s == skip) continue;
-        if (counts.size() <= n) counts.push_back({0, {"ZCOUNT", "", "-inf", ""}});
-        Command& c = counts[n++];
+        Command& c = counts[static_cast<size_t>(s)];
         c.slot = Keys::slotOf(s);
         Keys::boardInto(c.argv[1], s, board);
         c.argv[3].assign(bound);
     }
-    counts.resize(n);
     return counts;
 }
 
@@ -430,12 +525,15 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
 
-    // The other shards are counted above the best this report will most likely leave (the one
-    // seen last, or the score itself) in the same round trip as the write; the write's answer
-    // says whether that was the best. With replicas required, the WAIT comes after the kept
-    // answer's rank, on the connection that wrote, so it confirms both in the one round trip.
+    // The shards are counted above the best this report will most likely leave (the one seen
+    // last, or the score itself) while the write is out; the write's answer says whether that
+    // was the best. The count may land before or after the write: the player's own entry is
+    // never strictly above their best, and the others' entries are what they are. With replicas
+    // required, the WAIT comes after the kept answer's rank, on the connection that wrote, so
+    // it confirms both in the one round trip.
     std::int64_t known = bests_->find(q.board, q.player);
     std::int64_t guess = std::max(std::clamp<std::int64_t>(score, 0, config_.maxScore), known);
+    auto counted = counter_->above(q.board, guess);
     Connection wrote;
     Written w =
         runScript(slot, kReportScript, kReportSha,
@@ -446,7 +544,7 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4, countsAbove(q.board, guess, shard), &wrote, false);
+                  4, &wrote, false);
     const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
@@ -469,20 +567,16 @@ Answer Board::report(const ReportRequest& q) {
         if (space != std::string::npos) {
             rank = std::atoll(kept.c_str() + space + 1);
         } else {
-            // A new report counted its own shard in the script; a repeat whose first answer was
-            // not kept whole counts every shard afresh.
-            bool fresh = r.elements[0].str == "new" && r.elements.size() == 3 &&
-                         r.elements[2].type == Reply::Type::Integer;
-            std::int64_t above = fresh ? r.elements[2].integer : 0;
-            std::int64_t others = 0;
-            if (!fresh || best != guess || !addCounts(w.beside, others)) {
-                others = 0;
-                if (!addCounts(store().runAll(countsAbove(q.board, best, fresh ? shard : -1)),
-                               others)) {
-                    throw StoreUnavailable("a shard did not count");
-                }
+            // A new report takes the count started beside it when its guess was the best; a
+            // repeat whose first answer was not kept whole counts afresh.
+            bool fresh = r.elements[0].str == "new";
+            std::int64_t above = 0;
+            if (fresh && best == guess) {
+                above = counted.get();
+            } else if (!addCounts(store().runAll(countsAbove(q.board, best)), above)) {
+                throw StoreUnavailable("a shard did not count");
             }
-            rank = 1 + above + others;
+            rank = 1 + above;
             // The rank goes into the kept answer before anyone is answered, so a report sent
             // again at once finds its first answer whole. Should it not be kept, a report sent
             // again counts its rank afresh.
@@ -594,7 +688,7 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     if (r.type != Reply::Type::String) return error(503, "store error");
     Entry e = decodeEntry(parseScore(r.str));
     std::int64_t above = 0;
-    if (!addCounts(store().runAll(countsAbove(board, e.score, -1)), above)) {
+    if (!addCounts(store().runAll(countsAbove(board, e.score)), above)) {
         return error(503, "store error");
     }
     Answer a;

@@ -62,28 +62,24 @@ class Board {
     RedisRouter& store();
 
   private:
+    class Counter;
     class Bests;
     class Names;
-    // A write's replies, and whether the replicas asked for hold it; `beside` holds the replies
-    // of the commands sent in the same round trip.
+    // A write's replies, and whether the replicas asked for hold it.
     struct Written {
         Reply reply;
         bool replicated = true;
-        std::vector<Reply> beside;
     };
     // `confirm`: the write's WAIT rides with it; without, the caller sends it later on the
     // connection `servedBy` names.
     Written runScript(int slot, const std::string& source, const std::string& sha,
                       std::vector<std::string> keysAndArgs, int keys,
-                      const std::vector<Command>& beside = {}, Connection* servedBy = nullptr,
-                      bool confirm = true);
-    Written write(int slot, const std::vector<std::string>& argv,
-                  const std::vector<Command>& beside = {}, Connection* servedBy = nullptr,
+                      Connection* servedBy = nullptr, bool confirm = true);
+    Written write(int slot, const std::vector<std::string>& argv, Connection* servedBy = nullptr,
                   bool confirm = true);
-    // A ZCOUNT of the players with a best strictly above `best`, on every shard but `skip`.
-    // This thread's list, valid until its next call.
-    const std::vector<Command>& countsAbove(std::string_view board, std::int64_t best,
-                                            int skip) const;
+    // A ZCOUNT of the players with a best strictly above `best`, on every shard: this thread's
+    // list, valid until its next call.
+    const std::vector<Command>& countsAbove(std::string_view board, std::int64_t best) const;
     // WAIT for the replicas asked for, and whether its reply (the last of `replies`) says
     // they hold what came before it.
     std::vector<std::string> waitCommand() const;
@@ -94,6 +90,7 @@ class Board {
     BoardConfig config_;
     Keys keys_;
     std::uint64_t id_;
+    std::unique_ptr<Counter> counter_;
     std::unique_ptr<Bests> bests_;
     std::unique_ptr<Names> names_;
 };
