@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
@@ -129,11 +130,11 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 
 }  // namespace
 
-// Counts the players above a score on every shard for all the requests that want one at the
-// same moment: while a round of pipelined ZCOUNTs is out, the next requests gather, so a rank
-// costs each node a share of one round trip instead of one each. A few counting threads take
-// turns, so one slow round does not hold the next back. It also writes the ranks into the
-// reports' kept answers before answering.
+// Counts the players above a score on every shard for all the reports that want one at the
+// same moment: while a round of pipelined ZCOUNTs is out, the next reports gather, so each node
+// sees one pipeline a round instead of one a report. A few counting threads take turns, so one
+// slow round does not hold the next back. A report starts its count before its write goes out
+// and takes the answer after: the two share the round trip.
 class Board::Counter {
   public:
     Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
@@ -156,32 +157,29 @@ class Board::Counter {
         for (auto& t : threads_) t.join();
     }
 
-    // 1 + the players with a best strictly above `best`; then keeps "best rank" under the
-    // report, when one is given.
-    std::int64_t rank(const std::string& board, std::int64_t best, int cacheSlot = 0,
-                      std::string cacheKey = {}) {
-        Job job{board, best, cacheSlot, std::move(cacheKey), {}};
-        auto answer = job.rank.get_future();
+    // The players with a best strictly above `best`, over every shard.
+    std::future<std::int64_t> above(std::string_view board, std::int64_t best) {
+        Job job{std::string(board), best, {}};
+        auto answer = job.above.get_future();
         {
             std::lock_guard<std::mutex> hold(lock_);
             queue_.push_back(std::move(job));
         }
         wake_.notify_one();
-        return answer.get();
+        return answer;
     }
 
   private:
     struct Job {
         std::string board;
         std::int64_t best;
-        int cacheSlot;
-        std::string cacheKey;
-        std::promise<std::int64_t> rank;
+        std::promise<std::int64_t> above;
     };
 
     void loop(RedisRouter& store) {
+        std::vector<Job> jobs;
         for (;;) {
-            std::vector<Job> jobs;
+            jobs.clear();
             {
                 std::unique_lock<std::mutex> hold(lock_);
                 wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
@@ -193,7 +191,7 @@ class Board::Counter {
             } catch (...) {
                 for (auto& j : jobs) {
                     try {
-                        j.rank.set_exception(std::current_exception());
+                        j.above.set_exception(std::current_exception());
                     } catch (const std::future_error&) {
                     }
                 }
@@ -206,6 +204,7 @@ class Board::Counter {
         std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
         for (const auto& j : jobs) above[{j.board, j.best}] = 0;
         std::vector<Command> counts;
+        counts.reserve(above.size() * static_cast<size_t>(keys_.shards()));
         for (const auto& [key, n] : above) {
             std::string bound = std::to_string(static_cast<long long>(strictlyAbove(key.second)));
             for (int s = 0; s < keys_.shards(); ++s) {
@@ -223,25 +222,7 @@ class Board::Counter {
                 n += replies[i].integer;
             }
         }
-        // The ranks go into the kept answers before anyone is answered, so a report sent again
-        // at once finds its first answer whole.
-        std::vector<Command> keep;
-        for (auto& j : jobs) {
-            if (j.cacheKey.empty()) continue;
-            keep.push_back(
-                {j.cacheSlot,
-                 {"SET", j.cacheKey,
-                  std::to_string(j.best) + " " + std::to_string(above[{j.board, j.best}] + 1), "XX",
-                  "KEEPTTL"}});
-        }
-        // Should one not be kept, a report sent again counts its rank afresh.
-        if (!keep.empty()) {
-            try {
-                store.runAll(keep);
-            } catch (const StoreUnavailable&) {
-            }
-        }
-        for (auto& j : jobs) j.rank.set_value(above[{j.board, j.best}] + 1);
+        for (auto& j : jobs) j.above.set_value(above[{j.board, j.best}]);
     }
 
     const Keys& keys_;
@@ -250,6 +231,41 @@ class Board::Counter {
     std::condition_variable wake_;
     std::vector<Job> queue_;
     bool stopping_ = false;
+};
+
+// The last best this process saw for a player on a board: a guess at the score a report's rank
+// will be counted above, so the shards can be counted in the same round trip as the write. Only a
+// guess: the write's own answer says whether it held, and when it did not (the player reported
+// through another process, or this one forgot) the rank is counted again.
+class Board::Bests {
+  public:
+    std::int64_t find(std::string_view board, std::string_view player) {
+        Stripe& s = stripeOf(player);
+        std::lock_guard<std::mutex> hold(s.lock);
+        auto it = s.bests.find(keyOf(board, player));
+        return it == s.bests.end() ? -1 : it->second;
+    }
+    void keep(std::string_view board, std::string_view player, std::int64_t best) {
+        Stripe& s = stripeOf(player);
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.bests.size() >= 16384) s.bests.clear();
+        s.bests[keyOf(board, player)] = best;
+    }
+
+  private:
+    struct Stripe {
+        std::mutex lock;
+        std::unordered_map<std::string, std::int64_t> bests;
+    };
+    static std::string keyOf(std::string_view board, std::string_view player) {
+        std::string key;
+        key.reserve(board.size() + 1 + player.size());
+        key.append(board).append(1, ' ').append(player);
+        return key;
+    }
+    Stripe& stripeOf(std::string_view player) { return stripes_[fnv1a(player) % kStripes]; }
+    static constexpr unsigned kStripes = 32;
+    Stripe stripes_[kStripes];
 };
 
 // Player names this process has read, up to a bound (then it starts over).
@@ -338,6 +354,7 @@ Board::Board(BoardConfig config)
         throw std::invalid_argument("the shard count is out of range");
     }
     counter_ = std::make_unique<Counter>(config_, keys_);
+    bests_ = std::make_unique<Bests>();
     names_ = std::make_unique<Names>();
 }
 
@@ -360,33 +377,62 @@ std::string Board::secretOf(std::string_view playerId) const {
 
 // With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
 // right after, on the same connection, so it covers exactly what this request wrote.
-Board::Written Board::write(int slot, const std::vector<std::string>& argv) {
+Board::Written Board::write(int slot, const std::vector<std::string>& argv, Connection* servedBy,
+                            bool confirm) {
+    confirm = confirm && config_.minReplicas > 0;
     std::vector<std::vector<std::string>> commands{argv};
-    if (config_.minReplicas > 0) {
-        commands.push_back(
-            {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)});
-    }
-    auto replies = store().runTogether(slot, commands);
+    if (confirm) commands.push_back(waitCommand());
+    auto replies = store().runTogether(slot, commands, servedBy);
     Written w;
-    if (config_.minReplicas > 0) {
-        w.replicated = replies.size() == 2 && replies[1].type == Reply::Type::Integer &&
-                       replies[1].integer >= config_.minReplicas;
-    }
+    if (confirm) w.replicated = confirmed(replies);
     w.reply = std::move(replies.front());
     return w;
 }
 
 Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
-                                std::vector<std::string> keysAndArgs, int keys) {
+                                std::vector<std::string> keysAndArgs, int keys,
+                                Connection* servedBy, bool confirm) {
     std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
     argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Written w = write(slot, argv);
+    Written w = write(slot, argv, servedBy, confirm);
     if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
         argv[0] = "EVAL";
         argv[1] = source;
-        w = write(slot, argv);
+        w = write(slot, argv, servedBy, confirm);
     }
     return w;
+}
+
+std::vector<std::string> Board::waitCommand() const {
+    return {"WAIT", std::to_string(config_.minReplicas), std::to_string(config_.waitTimeoutMs)};
+}
+
+bool Board::confirmed(const std::vector<Reply>& replies) const {
+    return !replies.empty() && replies.back().type == Reply::Type::Integer &&
+           replies.back().integer >= config_.minReplicas;
+}
+
+const std::vector<Command>& Board::countsAbove(std::string_view board, std::int64_t best) const {
+    // Rewritten in place for every rank this thread counts: the strings keep their room.
+    thread_local std::vector<Command> counts;
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%lld", static_cast<long long>(strictlyAbove(best)));
+    counts.resize(static_cast<size_t>(keys_.shards()), Command{0, {"ZCOUNT", "", "-inf", ""}});
+    for (int s = 0; s < keys_.shards(); ++s) {
+        Command& c = counts[static_cast<size_t>(s)];
+        c.slot = Keys::slotOf(s);
+        Keys::boardInto(c.argv[1], s, board);
+        c.argv[3].assign(bound);
+    }
+    return counts;
+}
+
+bool Board::addCounts(const std::vector<Reply>& replies, std::int64_t& sum) {
+    for (const auto& r : replies) {
+        if (r.type != Reply::Type::Integer) return false;
+        sum += r.integer;
+    }
+    return true;
 }
 
 Answer Board::signIn(std::string_view body, std::string_view clientAddress) {
@@ -461,8 +507,11 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
     std::string secret = secretOf(q.player);
-    std::string expected =
-        hmacSha256Hex(secret, "POST\n" + q.path + "\n" + q.timestamp + "\n" + q.body);
+    // What was signed, laid out in this thread's buffer, which keeps its room between requests.
+    thread_local std::string signedText;
+    signedText.assign("POST\n").append(q.path).append(1, '\n').append(q.timestamp);
+    signedText.append(1, '\n').append(q.body);
+    std::string expected = hmacSha256Hex(secret, signedText);
     int shard = keys_.shardOf(q.player);
     int slot = Keys::slotOf(shard);
     if (!constantTimeEqual(expected, q.signature)) {
@@ -476,6 +525,16 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
 
+    // The shards are counted above the best this report will most likely leave (the one seen
+    // last, or the score itself) while the write is out; the write's answer says whether that
+    // was the best. The count may land before or after the write: the player's own entry is
+    // never strictly above their best, and the others' entries are what they are. With replicas
+    // required, the WAIT comes after the kept answer's rank, on the connection that wrote, so
+    // it confirms both in the one round trip.
+    std::int64_t known = bests_->find(q.board, q.player);
+    std::int64_t guess = std::max(std::clamp<std::int64_t>(score, 0, config_.maxScore), known);
+    auto counted = counter_->above(q.board, guess);
+    Connection wrote;
     Written w =
         runScript(slot, kReportScript, kReportSha,
                   {Keys::player(shard, q.player), Keys::board(shard, q.board),
@@ -485,7 +544,7 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4);
+                  4, &wrote, false);
     const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
@@ -498,20 +557,52 @@ Answer Board::report(const ReportRequest& q) {
         a = error(429, "too many reports");
         long long ms = std::atoll(r.elements[1].str.c_str());
         a.retryAfter = static_cast<int>(std::max(1LL, (ms + 999) / 1000));
-    } else if (!w.replicated) {
-        // Written but perhaps only on a master that may yet die: the client sends the same
-        // report again, and its id makes that safe.
-        a = error(503, "not replicated");
     } else {
-        // The kept answer is "best" until the counter adds the rank: "best rank".
+        // The kept answer is "best" until the rank is added: "best rank".
         const std::string& kept = r.elements[1].str;
         std::int64_t best = std::atoll(kept.c_str());
         auto space = kept.find(' ');
-        std::int64_t rank =
-            space != std::string::npos
-                ? std::atoll(kept.c_str() + space + 1)
-                : counter_->rank(q.board, best, slot, Keys::report(shard, q.player, reportId));
-        a.body = dump(Json{{"best", best}, {"rank", rank}});
+        std::int64_t rank = 0;
+        std::vector<std::vector<std::string>> after;
+        if (space != std::string::npos) {
+            rank = std::atoll(kept.c_str() + space + 1);
+        } else {
+            // A new report takes the count started beside it when its guess was the best; a
+            // repeat whose first answer was not kept whole counts afresh.
+            bool fresh = r.elements[0].str == "new";
+            std::int64_t above = 0;
+            if (fresh && best == guess) {
+                above = counted.get();
+            } else if (!addCounts(store().runAll(countsAbove(q.board, best)), above)) {
+                throw StoreUnavailable("a shard did not count");
+            }
+            rank = 1 + above;
+            // The rank goes into the kept answer before anyone is answered, so a report sent
+            // again at once finds its first answer whole. Should it not be kept, a report sent
+            // again counts its rank afresh.
+            after.push_back({"SET", Keys::report(shard, q.player, reportId),
+                             std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
+        }
+        bool replicated = true;
+        if (config_.minReplicas > 0) {
+            // The script rewrote the kept record even for a repeat, so this WAIT also covers
+            // the first write of this report.
+            after.push_back(waitCommand());
+            replicated = confirmed(store().runOnSame(wrote, after));
+        } else if (!after.empty()) {
+            try {
+                store().run(slot, after.front());
+            } catch (const StoreUnavailable&) {
+            }
+        }
+        bests_->keep(q.board, q.player, best);
+        if (replicated) {
+            a.body = dump(Json{{"best", best}, {"rank", rank}});
+        } else {
+            // Written but perhaps only on a master that may yet die (or on a connection lost
+            // since): the client sends the same report again, and its id makes that safe.
+            a = error(503, "not replicated");
+        }
     }
     a.playerId = q.player;
     return a;
@@ -596,10 +687,12 @@ Answer Board::player(std::string_view board, std::string_view playerId) {
     }
     if (r.type != Reply::Type::String) return error(503, "store error");
     Entry e = decodeEntry(parseScore(r.str));
+    std::int64_t above = 0;
+    if (!addCounts(store().runAll(countsAbove(board, e.score)), above)) {
+        return error(503, "store error");
+    }
     Answer a;
-    a.body = dump(Json{{"best", e.score},
-                       {"rank", counter_->rank(std::string(board), e.score)},
-                       {"playedAt", e.playedAt}});
+    a.body = dump(Json{{"best", e.score}, {"rank", 1 + above}, {"playedAt", e.playedAt}});
     a.playerId = std::string(playerId);
     return a;
 }

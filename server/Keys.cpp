@@ -1,6 +1,7 @@
 #include "server/Keys.h"
 
 #include <cmath>
+#include <vector>
 
 namespace board {
 
@@ -34,6 +35,16 @@ int keySlot(std::string_view key) {
         }
     }
     return crc16(key) % kClusterSlots;
+}
+
+int Keys::slotOf(int shard) {
+    static const std::vector<int> slots = [] {
+        std::vector<int> table(kClusterSlots);
+        for (int s = 0; s < kClusterSlots; ++s) table[static_cast<size_t>(s)] = keySlot(tag(s));
+        return table;
+    }();
+    if (shard >= 0 && shard < kClusterSlots) return slots[static_cast<size_t>(shard)];
+    return keySlot(tag(shard));
 }
 
 Entry decodeEntry(double stored) {

@@ -25,10 +25,17 @@ class Keys {
         return static_cast<int>(fnv1a(playerId) % static_cast<std::uint32_t>(shards_));
     }
     static std::string tag(int shard) { return "pp:{pp:" + std::to_string(shard) + "}:"; }
-    static int slotOf(int shard) { return keySlot(tag(shard)); }
+    // Looked up in a table made once: it is asked for every shard of every rank.
+    static int slotOf(int shard);
 
     static std::string board(int shard, std::string_view name) {
-        return tag(shard) + "board:" + std::string(name);
+        std::string key;
+        boardInto(key, shard, name);
+        return key;
+    }
+    // The same, written over `key` (which keeps its room).
+    static void boardInto(std::string& key, int shard, std::string_view name) {
+        key.assign("pp:{pp:").append(std::to_string(shard)).append("}:board:").append(name);
     }
     static std::string player(int shard, std::string_view id) {
         return tag(shard) + "player:" + std::string(id);

@@ -27,6 +27,7 @@ Endpoint parseEndpoint(const std::string& text) {
 struct RedisRouter::Node {
     Endpoint at;
     redisContext* ctx = nullptr;
+    unsigned long long serial = 0;
     ~Node() {
         if (ctx) redisFree(ctx);
     }
@@ -63,16 +64,19 @@ Reply convert(const redisReply* r) {
     return out;
 }
 
-struct Args {
-    std::vector<const char*> ptrs;
-    std::vector<size_t> lens;
-    explicit Args(const std::vector<std::string>& argv) {
-        for (const auto& a : argv) {
-            ptrs.push_back(a.data());
-            lens.push_back(a.size());
-        }
+// Hands a command to hiredis's output buffer. The pointer and length lists are this thread's,
+// kept between calls: hiredis copies the arguments before this returns.
+void append(redisContext* ctx, const std::vector<std::string>& argv) {
+    thread_local std::vector<const char*> ptrs;
+    thread_local std::vector<size_t> lens;
+    ptrs.clear();
+    lens.clear();
+    for (const auto& a : argv) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
     }
-};
+    redisAppendCommandArgv(ctx, static_cast<int>(argv.size()), ptrs.data(), lens.data());
+}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -124,6 +128,7 @@ RedisRouter::Node* RedisRouter::node(const std::string& name) {
         timeval commandTimeout{options_.commandTimeoutMs / 1000,
                                (options_.commandTimeoutMs % 1000) * 1000};
         redisSetTimeout(n->ctx, commandTimeout);
+        n->serial = ++connections_;
     }
     return n;
 }
@@ -185,16 +190,14 @@ bool RedisRouter::refresh() {
     return false;
 }
 
-Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, std::string* servedBy) {
+Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, Connection* servedBy) {
     return std::move(runTogether(slot, {argv}, servedBy).front());
 }
 
 std::vector<Reply> RedisRouter::runTogether(int slot,
                                             const std::vector<std::vector<std::string>>& commands,
-                                            std::string* servedBy) {
+                                            Connection* servedBy) {
     std::string askNode;
-    std::vector<Args> args;
-    for (const auto& argv : commands) args.emplace_back(argv);
     for (int attempt = 0; attempt < options_.attempts; ++attempt) {
         if (stale_ && !refresh() && slotNode_.empty()) {
             backoff(attempt);
@@ -210,11 +213,9 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
         bool asking = !askNode.empty();
         askNode.clear();
         if (asking) redisAppendCommand(n->ctx, "ASKING");
-        for (size_t i = 0; i < commands.size(); ++i) {
-            redisAppendCommandArgv(n->ctx, static_cast<int>(commands[i].size()),
-                                   args[i].ptrs.data(), args[i].lens.data());
-        }
+        for (const auto& argv : commands) append(n->ctx, argv);
         std::vector<Reply> replies;
+        replies.reserve(commands.size());
         bool lost = false;
         for (size_t i = 0; i < commands.size() + (asking ? 1 : 0); ++i) {
             void* raw = nullptr;
@@ -252,18 +253,47 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
             backoff(attempt);
             continue;
         }
-        if (servedBy) *servedBy = target;
+        if (servedBy) *servedBy = {target, n->serial};
         return replies;
     }
     throw StoreUnavailable("no Redis node answered");
 }
 
+std::vector<Reply> RedisRouter::runOnSame(const Connection& connection,
+                                          const std::vector<std::vector<std::string>>& commands) {
+    std::vector<Reply> replies;
+    auto it = nodes_.find(connection.node);
+    if (it == nodes_.end() || !it->second->ctx || it->second->serial != connection.serial) {
+        return replies;
+    }
+    redisContext* ctx = it->second->ctx;
+    for (const auto& argv : commands) append(ctx, argv);
+    replies.reserve(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        void* raw = nullptr;
+        if (redisGetReply(ctx, &raw) != REDIS_OK || !raw) {
+            drop(connection.node);
+            stale_ = options_.cluster;
+            replies.clear();
+            return replies;
+        }
+        replies.push_back(convert(static_cast<redisReply*>(raw)));
+        freeReplyObject(raw);
+    }
+    return replies;
+}
+
 Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>& argv) {
     Node* n = node(name);
     if (!n) throw StoreUnavailable("lost the connection to " + name);
-    Args args(argv);
-    auto* raw = static_cast<redisReply*>(redisCommandArgv(n->ctx, static_cast<int>(argv.size()),
-                                                          args.ptrs.data(), args.lens.data()));
+    std::vector<const char*> ptrs;
+    std::vector<size_t> lens;
+    for (const auto& a : argv) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
+    }
+    auto* raw = static_cast<redisReply*>(
+        redisCommandArgv(n->ctx, static_cast<int>(argv.size()), ptrs.data(), lens.data()));
     if (!raw) {
         drop(name);
         stale_ = options_.cluster;
@@ -275,52 +305,102 @@ Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>
 }
 
 std::vector<Reply> RedisRouter::runAll(const std::vector<Command>& commands) {
-    std::vector<Reply> replies(commands.size());
-    std::vector<bool> done(commands.size(), false);
+    std::vector<Reply> replies;
+    runTogetherBeside(-1, {}, commands, replies);
+    return replies;
+}
+
+std::vector<Reply> RedisRouter::runTogetherBeside(
+    int slot, const std::vector<std::vector<std::string>>& together,
+    const std::vector<Command>& beside, std::vector<Reply>& besideReplies, Connection* servedBy) {
+    besideReplies.assign(beside.size(), Reply{});
+    std::vector<bool> done(beside.size(), false);
+    std::vector<Reply> group;
+    bool groupDone = false;
     if (stale_) refresh();
     if (!slotNode_.empty()) {
-        // Send every node its share first, then read: the nodes work side by side.
-        std::unordered_map<std::string, std::vector<size_t>> byNode;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            byNode[masterOf(commands[i].slot)].push_back(i);
-        }
-        std::vector<std::pair<std::string, std::vector<size_t>>> sent;
-        for (auto& [name, indices] : byNode) {
-            Node* n = node(name);
-            if (!n) continue;
-            for (size_t i : indices) {
-                Args args(commands[i].argv);
-                redisAppendCommandArgv(n->ctx, static_cast<int>(commands[i].argv.size()),
-                                       args.ptrs.data(), args.lens.data());
+        // Send every node its share first, then read: the nodes work side by side. The group
+        // goes first on its node, and that node is read first: its replies are what the caller
+        // waits on most. A cluster has a handful of masters, so they are told apart by a look
+        // through a short list.
+        thread_local std::vector<const std::string*> names;
+        thread_local std::vector<unsigned> nodeOf;
+        names.clear();
+        nodeOf.resize(beside.size());
+        auto indexOf = [](const std::string& name) {
+            for (size_t k = 0; k < names.size(); ++k) {
+                if (*names[k] == name) return static_cast<unsigned>(k);
             }
-            sent.emplace_back(name, indices);
+            names.push_back(&name);
+            return static_cast<unsigned>(names.size() - 1);
+        };
+        bool hasGroup = !together.empty();
+        if (hasGroup) indexOf(masterOf(slot));
+        for (size_t i = 0; i < beside.size(); ++i) nodeOf[i] = indexOf(masterOf(beside[i].slot));
+        thread_local std::vector<Node*> sent;
+        sent.assign(names.size(), nullptr);
+        for (size_t k = 0; k < names.size(); ++k) {
+            Node* n = node(*names[k]);
+            if (!n) continue;
+            if (hasGroup && k == 0) {
+                for (const auto& argv : together) append(n->ctx, argv);
+            }
+            for (size_t i = 0; i < beside.size(); ++i) {
+                if (nodeOf[i] == k) append(n->ctx, beside[i].argv);
+            }
+            sent[k] = n;
         }
-        for (auto& [name, indices] : sent) {
-            Node* n = node(name);
-            for (size_t i : indices) {
+        for (size_t k = 0; k < names.size(); ++k) {
+            Node* n = sent[k];
+            if (!n) continue;
+            const std::string name = *names[k];
+            bool lost = false;
+            auto read = [&](Reply& out) {
                 void* raw = nullptr;
-                if (!n || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
-                    drop(name);
-                    stale_ = options_.cluster;
-                    break;
+                if (lost || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
+                    if (!lost) {
+                        drop(name);
+                        stale_ = options_.cluster;
+                    }
+                    lost = true;
+                    return false;
                 }
-                Reply r = convert(static_cast<redisReply*>(raw));
+                out = convert(static_cast<redisReply*>(raw));
                 freeReplyObject(raw);
+                return true;
+            };
+            if (hasGroup && k == 0) {
+                group.resize(together.size());
+                for (auto& r : group) {
+                    if (!read(r)) break;
+                }
+                const Reply& first = group.front();
+                groupDone = !lost && !(first.isError() &&
+                                       (startsWith(first.str, "MOVED ") ||
+                                        startsWith(first.str, "ASK ") || transient(first.str)));
+                if (!groupDone && !lost) stale_ = options_.cluster;
+                if (groupDone && servedBy) *servedBy = {name, n->serial};
+            }
+            for (size_t i = 0; i < beside.size() && !lost; ++i) {
+                if (nodeOf[i] != k) continue;
+                Reply r;
+                if (!read(r)) break;
                 bool redirected = r.isError() && (startsWith(r.str, "MOVED ") ||
                                                   startsWith(r.str, "ASK ") || transient(r.str));
                 if (redirected) {
                     stale_ = options_.cluster;
                     continue;
                 }
-                replies[i] = std::move(r);
+                besideReplies[i] = std::move(r);
                 done[i] = true;
             }
         }
     }
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (!done[i]) replies[i] = run(commands[i].slot, commands[i].argv);
+    if (!together.empty() && !groupDone) group = runTogether(slot, together, servedBy);
+    for (size_t i = 0; i < beside.size(); ++i) {
+        if (!done[i]) besideReplies[i] = run(beside[i].slot, beside[i].argv);
     }
-    return replies;
+    return group;
 }
 
 }  // namespace board

@@ -1,10 +1,11 @@
 // puddle-panic-board: serves the online leaderboard until SIGINT or SIGTERM.
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 #include "server/Board.h"
@@ -44,10 +45,17 @@ int main(int argc, char** argv) {
     config.signInsPerMinute = options.signInsPerMinute;
     Board board(config);
 
-    std::mutex logLock;
-    HttpServer server(board, options.threads, [&logLock](const std::string& line) {
-        std::lock_guard<std::mutex> hold(logLock);
-        std::fprintf(stderr, "%s\n", line.c_str());
+    // Each line goes out in one write of its own: the kernel keeps concurrent writes of a line
+    // this short whole, so the request threads need not queue for a lock to log.
+    HttpServer server(board, options.threads, [](const std::string& line) {
+        thread_local std::string out;
+        out.assign(line).append(1, '\n');
+        for (size_t done = 0; done < out.size();) {
+            ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
     });
     if (server.bind(options.listenHost, options.listenPort) < 0) {
         std::cerr << "puddle-panic-board: cannot listen on " << options.listenHost << ":"

@@ -116,6 +116,45 @@ TEST_P(BoardOn, ReportsRankAndTopFollowTheBestScores) {
     EXPECT_EQ(json::parse(empty->body), (json{{"entries", json::array()}}));
 }
 
+// A process counts a report's rank on the other shards in the same round trip as the write,
+// above the best it saw last for that player, or the score when it saw none. The player's best
+// may have moved through another process since, or be above the score: the rank must still be
+// counted above the real best.
+TEST_P(BoardOn, ARankIsCountedAboveTheRealBestWhicheverProcessSawThePlayerLast) {
+    LocalRedis redis(GetParam().kind);
+    ServiceOptions o;
+    o.shards = GetParam().shards;
+    Service first(redis, o);
+    Service second(redis, o);
+    auto a = first.client();
+    auto b = second.client();
+    std::map<std::string, Player> players;
+    for (const char* who : {"Ann", "Bob", "Cat", "Dan"}) players[who] = signIn(a, who);
+    struct Sent {
+        httplib::Client* via;
+        const char* who;
+        long long score, best, rank;
+        const char* why = "";
+    };
+    const Sent steps[] = {
+        {&a, "Dan", 300, 300, 1},
+        {&a, "Bob", 700, 700, 1},
+        {&a, "Ann", 500, 500, 2},
+        {&b, "Ann", 900, 900, 1},
+        {&a, "Ann", 100, 900, 1, "the first process last saw Ann at 500, below Bob"},
+        {&b, "Cat", 800, 800, 2},
+        {&b, "Bob", 50, 700, 3, "the second process never saw Bob: 50 is below Dan"},
+    };
+    for (const auto& s : steps) {
+        auto res = postReport(*s.via, players[s.who], {newReportId(), s.score, now()});
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << s.who << " " << s.score << ": " << res->body;
+        EXPECT_EQ(json::parse(res->body), (json{{"best", s.best}, {"rank", s.rank}}))
+            << s.who << " reports " << s.score << " through the "
+            << (s.via == &a ? "first" : "second") << " process; " << s.why;
+    }
+}
+
 // A report answered twice must look the same both times, even after the board has moved on,
 // and must not be charged to the player's bucket again: with a burst of 3 and no refill to
 // speak of, exactly two new reports pass after it.

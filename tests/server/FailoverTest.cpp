@@ -2,6 +2,7 @@
 // the service confirmed is still on the board once the replica has taken over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -100,6 +101,36 @@ TEST(Failover, NoConfirmedScoreIsLostWhenAMasterDies) {
     // board kept confirming after the kill.
     EXPECT_GT(victimsConfirmedBefore, 0);
     EXPECT_GT(othersConfirmedAfter, 0);
+}
+
+// With one replica required and none left, nothing is confirmed: not a new report, and not a
+// repeat of one confirmed before (its answer is kept, but the store cannot say a replica still
+// holds it). The game keeps both and sends them again later.
+TEST(Failover, WithoutReplicasNoReportIsConfirmed) {
+    LocalRedis redis(LocalRedis::Kind::Cluster);
+    ServiceOptions o;
+    o.minReplicas = 1;
+    Service service(redis, o);
+    auto c = service.client();
+    Player ann = signIn(c, "Ann");
+    Report first{newReportId(), 400, now()};
+    auto res = postReport(c, ann, first);
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+
+    std::vector<int> masters;
+    for (int shard = 0; shard < 16; ++shard) {
+        masters.push_back(redis.masterOf(board::Keys::slotOf(shard)));
+    }
+    for (int port : redis.ports()) {
+        if (std::find(masters.begin(), masters.end(), port) == masters.end()) redis.kill(port);
+    }
+    for (const Report& r : {first, Report{newReportId(), 500, now()}}) {
+        auto refused = postReport(c, ann, r);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 503) << "report of " << r.score << ": " << refused->body;
+        EXPECT_EQ(json::parse(refused->body), (json{{"error", "not replicated"}}));
+    }
 }
 
 // The cluster and our client must agree on every key's slot, or each command would cost a

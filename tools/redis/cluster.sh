@@ -72,9 +72,31 @@ case "$cmd" in
     for i in 0 1 2 3 4 5; do ports+=($((base + i))); done
     for p in "${ports[@]}"; do start_node "$p" cluster; done
     for p in "${ports[@]}"; do wait_for "redis on port $p" 10 ping "$p"; done
-    nodes=()
-    for p in "${ports[@]}"; do nodes+=("127.0.0.1:$p"); done
-    redis-cli --cluster create "${nodes[@]}" --cluster-replicas 1 --cluster-yes >"$dir/create.log"
+    # The board's keys all live in its 16 shards' slots, so what a master serves is what share
+    # of those 16 slots it holds. Equal thirds of the slot range would give the masters 5, 7
+    # and 4 of them; these bounds give 5, 5 and 6 (keep them in step with server/Keys.h's
+    # tags when the shard count or the tag changes). Each node gets its own config epoch, as
+    # `redis-cli --cluster create` would do, so no two claim the same one.
+    ranges=("0 5712" "5713 9777" "9778 16383")
+    for i in 0 1 2 3 4 5; do
+      redis-cli -p "${ports[$i]}" cluster set-config-epoch $((i + 1)) >/dev/null
+    done
+    for i in 0 1 2; do
+      # shellcheck disable=SC2086 # two bounds
+      redis-cli -p "${ports[$i]}" cluster addslotsrange ${ranges[$i]} >/dev/null
+    done
+    for p in "${ports[@]:1}"; do redis-cli -p "$p" cluster meet 127.0.0.1 "${ports[0]}" >/dev/null; done
+    knows_all() {
+      for p in "${ports[@]}"; do
+        [ "$(redis-cli -p "$p" cluster nodes 2>/dev/null | grep -c -v handshake)" -eq 6 ] || return 1
+      done
+    }
+    wait_for "the nodes to meet" 30 knows_all
+    for i in 0 1 2; do
+      master=$(redis-cli -p "${ports[$i]}" cluster myid)
+      replicate() { [ "$(redis-cli -p "$1" cluster replicate "$2" 2>/dev/null)" = OK ]; }
+      wait_for "port ${ports[$((i + 3))]} to follow ${ports[$i]}" 30 replicate "${ports[$((i + 3))]}" "$master"
+    done
     wait_for "cluster_state:ok" 30 cluster_ok "${ports[@]}"
     wait_for "the replicas to catch up" 30 replicas_synced "${ports[@]}"
     echo "cluster up on 127.0.0.1:${ports[0]}..${ports[5]}"
