@@ -21,6 +21,7 @@
 #include "engine/render/Graphics.h"
 #include "menu/SoundController.h"
 #include "scenes/MenuPanels.h"
+#include "tests/support/ObjectPath.h"
 #include "ui/Kit.h"
 
 struct PanelStage : ::testing::Test {
@@ -94,14 +95,7 @@ struct PanelStage : ::testing::Test {
     }
 
     engine::GameObject& under(engine::GameObject& root, const std::string& path) {
-        engine::GameObject* o = &root;
-        size_t start = 0;
-        while (o) {
-            const size_t slash = path.find('/', start);
-            o = o->findChild(path.substr(start, slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
+        engine::GameObject* o = test_support::objectAt(&root, path);
         if (!o) ADD_FAILURE() << "no " << path << " under " << root.name;
         return o ? *o : root;
     }

@@ -14,6 +14,7 @@
 #include "engine/render/Graphics.h"
 #include "services/LeaderboardPanel.h"
 #include "tests/support/LocalizedFit.h"
+#include "tests/support/ObjectPath.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ struct LeaderboardInLanguage : ::testing::TestWithParam<const char*> {
         scene.begin();
     }
     std::string textOf(const std::string& path) {
-        engine::GameObject* o = scene.findAny("Leaderboard Panel");
-        size_t start = 0;
-        while (o) {
-            const size_t slash = path.find('/', start);
-            o = o->findChild(path.substr(start, slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
+        engine::GameObject* o = test_support::objectAt(scene.findAny("Leaderboard Panel"), path);
         auto* t = o ? o->getComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }

@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "services/LeaderboardPanel.h"
+#include "tests/support/ObjectPath.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ class LeaderboardPanelLayout : public ::testing::TestWithParam<Layout> {
         scene.begin();
     }
     engine::GameObject* at(const std::string& path) {
-        engine::GameObject* o = scene.findAny("Leaderboard Panel");
-        size_t start = 0;
-        while (o) {
-            const size_t slash = path.find('/', start);
-            o = o->findChild(path.substr(start, slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
+        engine::GameObject* o = test_support::objectAt(scene.findAny("Leaderboard Panel"), path);
         return o;
     }
     // A text's letters stand a font size tall around its place, whatever its layout box.

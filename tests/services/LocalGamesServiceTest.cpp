@@ -19,6 +19,7 @@
 #include "engine/render/Graphics.h"
 #include "services/LeaderboardPanel.h"
 #include "services/LocalGamesService.h"
+#include "tests/support/ObjectPath.h"
 
 namespace {
 
@@ -422,14 +423,7 @@ class LeaderboardScreenTest : public LocalGamesServiceTest {
         scene.endFrame();
     }
     std::string textOf(const std::string& path) const {
-        engine::GameObject* o = scene.findAny("Leaderboard Panel");
-        size_t start = 0;
-        while (o && start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            o = o->findChild(path.substr(start, slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
+        engine::GameObject* o = test_support::objectAt(scene.findAny("Leaderboard Panel"), path);
         auto* t = o ? o->getComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
