@@ -200,13 +200,10 @@ void SpriteCache::work() {
         if (stopping_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
-        working_ = true;
         lock.unlock();
         Made made = make(job);
         lock.lock();
         made_.push_back(std::move(made));
-        working_ = false;
-        idle_.notify_all();
     }
 }
 
@@ -232,14 +229,6 @@ void SpriteCache::landRasters(uint64_t frame) {
         }
         land(sprite, m.longSide, m.texels, m.surface, frame);
     }
-}
-
-void SpriteCache::finishRasters(uint64_t frame) {
-    {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !working_; });
-    }
-    landRasters(frame);
 }
 
 SpriteCache::~SpriteCache() {

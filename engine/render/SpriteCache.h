@@ -38,8 +38,6 @@ class SpriteCache {
     // Uploads the rasters the worker has finished (on this, the renderer's, thread); called
     // once a frame and on each request that misses.
     void landRasters(uint64_t frame);
-    // Waits until the worker has finished every raster asked of it, then lands them.
-    void finishRasters(uint64_t frame);
 
     // Reads the file's size now and its pixels on first draw. Same path, same handle; -1 (and
     // one line on stderr) when the file is missing or is not a sized SVG or a PNG.
@@ -96,7 +94,6 @@ class SpriteCache {
     };
     static Made make(const Job& job);
     void work();
-    bool readBuildRaster(const Sprite& s, int longSide, Raster& texels) const;
     std::string rasterPath(const Sprite& s, int longSide) const;
     void logSize(const Sprite& s, int longSide) const;
     // The held texture of `sprite` nearest `longSide`: the smallest larger, else the largest
@@ -122,11 +119,11 @@ class SpriteCache {
     std::vector<int> buckets_;              // every raster long side, ascending
     std::unordered_set<uint64_t> pending_;  // keys asked of the worker, not landed yet
     std::thread worker_;                    // started with the first job
-    std::mutex mutex_;                      // guards the four below
-    std::condition_variable wake_, idle_;
+    std::mutex mutex_;                      // guards the three below
+    std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::vector<Made> made_;
-    bool working_ = false, stopping_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace engine
