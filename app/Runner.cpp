@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "app/AppFolders.h"
@@ -113,6 +114,9 @@ class GameRun : public FrameLoopBody {
     std::unique_ptr<Autoplay> bot_;
     GameCounter games_;
     clock::time_point last_;
+    // When PP_SLOW_FRAMES names a file, each window frame begun over 20 ms after the one before
+    // is added to it as "frame milliseconds": where a stutter is, and how long.
+    std::string slowFrames_;
     long frame_ = 0;
     int exitCode_ = 0;
 };
@@ -204,6 +208,7 @@ bool GameRun::start() {
 
     engine::scenes().load(first);
     engine::scenes().applyPending();
+    if (const char* log = std::getenv("PP_SLOW_FRAMES")) slowFrames_ = log;
     last_ = clock::now();
     return true;
 }
@@ -219,6 +224,12 @@ bool GameRun::frame() {
     if (window_) {
         const bool open = window_->newFrame();
         const auto now = clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+        if (ms > 20 && !slowFrames_.empty())
+            if (std::FILE* log = std::fopen(slowFrames_.c_str(), "a")) {
+                std::fprintf(log, "%ld %.1f\n", frame, ms);
+                std::fclose(log);
+            }
         dt = std::min(0.1f, std::chrono::duration<float>(now - last_).count());
         last_ = now;
         if (!open) return false;

@@ -24,6 +24,9 @@ class LruCache {
         return &it->second->value;
     }
 
+    // Whether `key` is held, without marking it used.
+    bool contains(const Key& key) const { return index_.count(key) != 0; }
+
     // Adds (or replaces) an entry, then evicts the least recently used ones over the bounds.
     // Entries used in `frame` survive a cost overflow of up to twice the budget, so one busy
     // frame does not throw away what it is about to draw again; the new entry always survives.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -51,11 +53,10 @@ std::unique_ptr<Renderer> Renderer::offscreen(int w, int h) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
-    : renderer_(renderer),
-      window_(window),
-      surface_(surface),
-      sprites_(renderer),
-      text_(renderer) {}
+    : renderer_(renderer), window_(window), surface_(surface), sprites_(renderer), text_(renderer) {
+    // A window's frame must not wait for a large SVG; a headless one draws exactly what it asks.
+    if (window && kThreads) sprites_.rasteriseOffFrame(true);
+}
 
 SdlRenderer::~SdlRenderer() {
     // Textures belong to the renderer, so they go first.
@@ -123,6 +124,7 @@ void SdlRenderer::beginFrame(Color clear) {
     // The window may have changed size: the budgets follow it.
     const size_t screen = static_cast<size_t>(std::max(1, width())) * std::max(1, height());
     sprites_.setBudget(kSpriteScreens * screen);
+    sprites_.landRasters(frameNumber_);
     text_.setBudget(screen / kTextScreenParts);
     // Textures below the mmap threshold (labels, small sprites) come from the heap: once the
     // caches have turned over two screens of texels, the holes they left go back too.

@@ -48,6 +48,9 @@ class SdlRenderer final : public Renderer {
     // the texels to kSpriteScreens times the output's pixels and a kTextScreenParts-th of them.
     size_t cachedTextures() const;
     size_t cachedTexels() const;
+    // A window's way with sprite sizes not held yet (see SpriteCache::rasteriseOffFrame), here
+    // for an off-screen one too.
+    void rasteriseOffFrame(bool on) { sprites_.rasteriseOffFrame(on); }
     // The busiest frames of the game draw sprites of up to about 2.4 times the screen's pixels
     // (a backdrop, a pond, a field of big buttons; veils and flashes are one colour and take a
     // few texels), and the texels a frame uses may overflow the budget up to twice. Three

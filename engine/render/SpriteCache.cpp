@@ -121,6 +121,25 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, 
         if (opaque) *opaque = t->opaque;
         return t->texture.get();
     }
+    if (offFrame_ && !s.svgText.empty() && !s.uniform) {
+        landRasters(frame);
+        Texture* t = textures_.find(key, frame);
+        if (!t && !s.broken && (t = nearestHeld(sprite, longSide, frame))) {
+            if (pending_.insert(key).second) {
+                logSize(s, longSide);
+                std::lock_guard lock(mutex_);
+                jobs_.push_back(
+                    Job{key, s.svgText, rasterPath(s, longSide), s.size, s.hash, longSide});
+                if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+                wake_.notify_one();
+            }
+        }
+        if (t) {
+            if (opaque) *opaque = t->opaque;
+            return t->texture.get();
+        }
+        if (s.broken) return nullptr;
+    }
     // The textures this one displaces go first: a raster, its texels and their upload take
     // several times the texture's size for a moment, on top of a full cache.
     int texelsW = static_cast<int>(s.size.x), texelsH = static_cast<int>(s.size.y);
@@ -132,11 +151,101 @@ SDL_Texture* SpriteCache::texture(int sprite, float w, float h, uint64_t frame, 
     return made;
 }
 
+SpriteCache::Texture* SpriteCache::nearestHeld(int sprite, int longSide, uint64_t frame) {
+    if (buckets_.empty())
+        for (int side = 1; side <= maxTextureSide_; ++side) {
+            const int bucket = std::min(sizeBucket(side), maxTextureSide_);
+            if (buckets_.empty() || buckets_.back() != bucket) buckets_.push_back(bucket);
+        }
+    auto keyOf = [sprite](int side) {
+        return static_cast<uint64_t>(sprite) << 32 | static_cast<uint32_t>(side);
+    };
+    const auto at = std::lower_bound(buckets_.begin(), buckets_.end(), longSide);
+    for (auto it = at; it != buckets_.end(); ++it)
+        if (*it != longSide && textures_.contains(keyOf(*it)))
+            return textures_.find(keyOf(*it), frame);
+    for (auto it = at; it != buckets_.begin();)
+        if (--it, textures_.contains(keyOf(*it))) return textures_.find(keyOf(*it), frame);
+    return nullptr;
+}
+
+std::string SpriteCache::rasterPath(const Sprite& s, int longSide) const {
+    if (rasterDir_.empty()) return {};
+    return rasterDir_ + "/" +
+           rasterFileName(std::filesystem::path(s.path).stem().string(), longSide);
+}
+
+void SpriteCache::logSize(const Sprite& s, int longSide) const {
+    if (sizeLog_.empty()) return;
+    if (std::FILE* log = std::fopen(sizeLog_.c_str(), "a")) {
+        std::fprintf(log, "%s %d\n", std::filesystem::path(s.path).stem().string().c_str(),
+                     longSide);
+        std::fclose(log);
+    }
+}
+
+// The build's raster of this very SVG at this size, else the rasteriser's: the same on either
+// thread, touching nothing but its own copies.
+SpriteCache::Made SpriteCache::make(const Job& job) {
+    Made made{job.key, job.longSide, {}, nullptr};
+    if (job.rasterPath.empty() || !readRaster(job.rasterPath, job.hash, made.texels))
+        made.surface = rasteriseSvgSurface(job.svgText, job.view, job.longSide);
+    return made;
+}
+
+void SpriteCache::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        Made made = make(job);
+        lock.lock();
+        made_.push_back(std::move(made));
+    }
+}
+
+void SpriteCache::landRasters(uint64_t frame) {
+    if (pending_.empty()) return;
+    std::vector<Made> landed;
+    {
+        std::lock_guard lock(mutex_);
+        landed.swap(made_);
+    }
+    for (Made& m : landed) {
+        pending_.erase(m.key);
+        const int sprite = static_cast<int>(m.key >> 32);
+        Sprite& s = sprites_[sprite];
+        size_t texels = m.texels.abgr.size();
+        if (m.surface) texels = static_cast<size_t>(m.surface->w) * m.surface->h;
+        // Counted only now it lands: what it displaces goes before its upload.
+        textures_.makeRoom(texels, frame);
+        if (!m.surface && m.texels.abgr.empty()) {
+            std::fprintf(stderr, "cannot rasterise sprite %s\n", s.path.c_str());
+            s.broken = true;
+            continue;
+        }
+        land(sprite, m.longSide, m.texels, m.surface, frame);
+    }
+}
+
+SpriteCache::~SpriteCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+    for (Made& m : made_)
+        if (m.surface) SDL_FreeSurface(m.surface);
+}
+
 SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
     Sprite& s = sprites_[sprite];
-    Raster texels;
-    SDL_Surface* surface = nullptr;
     if (s.svgText.empty()) {
+        SDL_Surface* surface = nullptr;
         if (SDL_Surface* loaded = image::load(s.path.c_str())) {
             surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
@@ -144,47 +253,49 @@ SDL_Texture* SpriteCache::rasterise(int sprite, int longSide, uint64_t frame) {
                 bleedEdges(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
                            surface->pitch / 4);
         }
-    } else {
-        bool made = false;
-        if (s.uniform) {
-            texels = {kOneColourSide, kOneColourSide,
-                      std::vector<uint32_t>(kOneColourSide * kOneColourSide, s.colour)};
-            made = true;
-        } else {
-            const std::string stem = std::filesystem::path(s.path).stem().string();
-            if (!sizeLog_.empty()) {
-                if (std::FILE* log = std::fopen(sizeLog_.c_str(), "a")) {
-                    std::fprintf(log, "%s %d\n", stem.c_str(), longSide);
-                    std::fclose(log);
-                }
-            }
-            // The build's raster of this very SVG at this size, else the rasteriser's, whose
-            // own surface becomes the texture's source.
-            made = !rasterDir_.empty() &&
-                   readRaster(rasterDir_ + "/" + rasterFileName(stem, longSide), s.hash, texels);
-            if (made && shrinkIfOneColour(texels, longSide)) {
-                s.uniform = true;
-                s.colour = texels.abgr.front();
-            }
-            if (!made) surface = rasteriseSvgSurface(s.svgText, s.size, longSide);
-            uint32_t colour = 0;
-            if (surface &&
-                oneOpaqueColour(static_cast<const uint32_t*>(surface->pixels),
-                                static_cast<size_t>(surface->w) * surface->h, longSide, colour)) {
-                SDL_FreeSurface(surface);
-                surface = nullptr;
-                s.uniform = true;
-                s.colour = colour;
-                texels = {kOneColourSide, kOneColourSide,
-                          std::vector<uint32_t>(kOneColourSide * kOneColourSide, colour)};
-                made = true;
-            }
-        }
-        if (made)
-            surface =
-                SDL_CreateRGBSurfaceWithFormatFrom(texels.abgr.data(), texels.width, texels.height,
-                                                   32, texels.width * 4, SDL_PIXELFORMAT_ABGR8888);
+        return upload(sprite, longSide, surface, frame);
     }
+    Raster texels;
+    if (s.uniform) {
+        texels = {kOneColourSide, kOneColourSide,
+                  std::vector<uint32_t>(kOneColourSide * kOneColourSide, s.colour)};
+        return land(sprite, longSide, texels, nullptr, frame);
+    }
+    logSize(s, longSide);
+    Made made = make(Job{0, s.svgText, rasterPath(s, longSide), s.size, s.hash, longSide});
+    return land(sprite, longSide, made.texels, made.surface, frame);
+}
+
+// Uploads an SVG's texels made at `longSide`: the build's (`texels`) or the rasteriser's own
+// surface, which becomes the texture's source. One opaque colour all over makes the sprite a
+// one-colour one from then on.
+SDL_Texture* SpriteCache::land(int sprite, int longSide, Raster& texels, SDL_Surface* surface,
+                               uint64_t frame) {
+    Sprite& s = sprites_[sprite];
+    uint32_t colour = 0;
+    if (!surface && !texels.abgr.empty() && !s.uniform && shrinkIfOneColour(texels, longSide)) {
+        s.uniform = true;
+        s.colour = texels.abgr.front();
+    }
+    if (surface &&
+        oneOpaqueColour(static_cast<const uint32_t*>(surface->pixels),
+                        static_cast<size_t>(surface->w) * surface->h, longSide, colour)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        s.uniform = true;
+        s.colour = colour;
+        texels = {kOneColourSide, kOneColourSide,
+                  std::vector<uint32_t>(kOneColourSide * kOneColourSide, colour)};
+    }
+    if (!surface && !texels.abgr.empty())
+        surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(texels.abgr.data(), texels.width, texels.height, 32,
+                                               texels.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    return upload(sprite, longSide, surface, frame);
+}
+
+SDL_Texture* SpriteCache::upload(int sprite, int longSide, SDL_Surface* surface, uint64_t frame) {
+    Sprite& s = sprites_[sprite];
     SDL_Texture* raw = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!raw) {
         std::fprintf(stderr, "cannot load sprite %s: %s\n", s.path.c_str(), SDL_GetError());

@@ -2,16 +2,23 @@
 // Sprite files and their textures. An SVG is rasterised at the size it is drawn (rounded up to
 // a size bucket), so it stays crisp at any scale, or read from the build's raster of it at that
 // size; the textures live in an LRU bounded by pixels.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/LruCache.h"
+#include "engine/render/SpriteRaster.h"
 #include "engine/render/TexturePtr.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -19,6 +26,18 @@ class SpriteCache {
   public:
     // `maxPixels` bounds the texels kept across all cached textures.
     explicit SpriteCache(SDL_Renderer* renderer, size_t maxPixels = 24u << 20);
+    ~SpriteCache();  // waits for the worker's raster in hand, if any
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // A window's frames: a size not held yet of a sprite that has some size held is rasterised
+    // on a worker thread, and until it lands the nearest held size is drawn scaled, so no frame
+    // waits tens of milliseconds for a large SVG. A sprite with nothing held is still made at
+    // once (nothing shows blank). Off by default: a headless frame draws exactly what it asks.
+    void rasteriseOffFrame(bool on) { offFrame_ = on; }
+    // Uploads the rasters the worker has finished (on this, the renderer's, thread); called
+    // once a frame and on each request that misses.
+    void landRasters(uint64_t frame);
 
     // Reads the file's size now and its pixels on first draw. Same path, same handle; -1 (and
     // one line on stderr) when the file is missing or is not a sized SVG or a PNG.
@@ -58,7 +77,32 @@ class SpriteCache {
         TexturePtr texture;
         bool opaque = false;
     };
+    // What the worker is asked for and what it hands back: everything the raster needs is
+    // copied, so the worker never reads the sprites, the cache or SDL's renderer.
+    struct Job {
+        uint64_t key;
+        std::string svgText, rasterPath;
+        Vec2 view;
+        uint64_t hash;
+        int longSide;
+    };
+    struct Made {
+        uint64_t key;
+        int longSide;
+        Raster texels;                   // the build's raster, when there was one
+        SDL_Surface* surface = nullptr;  // else the rasteriser's, or null when it failed
+    };
+    static Made make(const Job& job);
+    void work();
+    std::string rasterPath(const Sprite& s, int longSide) const;
+    void logSize(const Sprite& s, int longSide) const;
+    // The held texture of `sprite` nearest `longSide`: the smallest larger, else the largest
+    // smaller; null when none is held.
+    Texture* nearestHeld(int sprite, int longSide, uint64_t frame);
     SDL_Texture* rasterise(int sprite, int longSide, uint64_t frame);
+    SDL_Texture* land(int sprite, int longSide, Raster& texels, SDL_Surface* surface,
+                      uint64_t frame);
+    SDL_Texture* upload(int sprite, int longSide, SDL_Surface* surface, uint64_t frame);
 
     SDL_Renderer* renderer_;
     int maxTextureSide_;
@@ -70,6 +114,16 @@ class SpriteCache {
     // When PP_SPRITE_SIZES names a file, each SVG size made is added to it as "stem longSide":
     // how the build's list of sizes to rasterise is refreshed.
     std::string sizeLog_;  // key: sprite << 32 | raster long side
+
+    bool offFrame_ = false;
+    std::vector<int> buckets_;              // every raster long side, ascending
+    std::unordered_set<uint64_t> pending_;  // keys asked of the worker, not landed yet
+    std::thread worker_;                    // started with the first job
+    std::mutex mutex_;                      // guards the three below
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Made> made_;
+    bool stopping_ = false;
 };
 
 }  // namespace engine
