@@ -4,15 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <unordered_map>
 
 #include "server/Crypto.h"
@@ -130,144 +126,6 @@ double parseScore(const std::string& text) { return std::strtod(text.c_str(), nu
 
 }  // namespace
 
-// Counts the players above a score on every shard for all the reports that want one at the
-// same moment: while a round of pipelined ZCOUNTs is out, the next reports gather, so each node
-// sees one pipeline a round instead of one a report. A few counting threads take turns, so one
-// slow round does not hold the next back. A report starts its count before its write goes out
-// and takes the answer after: the two share the round trip.
-class Board::Counter {
-  public:
-    Counter(const BoardConfig& config, const Keys& keys) : keys_(keys) {
-        RedisRouter::Options o;
-        o.seeds = config.redis;
-        o.cluster = config.cluster;
-        for (int i = 0; i < 4; ++i) {
-            threads_.emplace_back([this, o] {
-                RedisRouter store(o);
-                loop(store);
-            });
-        }
-    }
-    ~Counter() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-
-    // The players with a best strictly above `best`, over every shard.
-    std::future<std::int64_t> above(std::string_view board, std::int64_t best) {
-        Job job{std::string(board), best, {}};
-        auto answer = job.above.get_future();
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            queue_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-        return answer;
-    }
-
-  private:
-    struct Job {
-        std::string board;
-        std::int64_t best;
-        std::promise<std::int64_t> above;
-    };
-
-    void loop(RedisRouter& store) {
-        std::vector<Job> jobs;
-        for (;;) {
-            jobs.clear();
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-                if (stopping_ && queue_.empty()) return;
-                jobs.swap(queue_);
-            }
-            try {
-                serve(jobs, store);
-            } catch (...) {
-                for (auto& j : jobs) {
-                    try {
-                        j.above.set_exception(std::current_exception());
-                    } catch (const std::future_error&) {
-                    }
-                }
-            }
-        }
-    }
-
-    void serve(std::vector<Job>& jobs, RedisRouter& store) {
-        // One set of counts per distinct board and score.
-        std::map<std::pair<std::string, std::int64_t>, std::int64_t> above;
-        for (const auto& j : jobs) above[{j.board, j.best}] = 0;
-        std::vector<Command> counts;
-        counts.reserve(above.size() * static_cast<size_t>(keys_.shards()));
-        for (const auto& [key, n] : above) {
-            std::string bound = std::to_string(static_cast<long long>(strictlyAbove(key.second)));
-            for (int s = 0; s < keys_.shards(); ++s) {
-                counts.push_back(
-                    {Keys::slotOf(s), {"ZCOUNT", Keys::board(s, key.first), "-inf", bound}});
-            }
-        }
-        auto replies = store.runAll(counts);
-        size_t i = 0;
-        for (auto& [key, n] : above) {
-            for (int s = 0; s < keys_.shards(); ++s, ++i) {
-                if (replies[i].type != Reply::Type::Integer) {
-                    throw StoreUnavailable("a shard did not count");
-                }
-                n += replies[i].integer;
-            }
-        }
-        for (auto& j : jobs) j.above.set_value(above[{j.board, j.best}]);
-    }
-
-    const Keys& keys_;
-    std::vector<std::thread> threads_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<Job> queue_;
-    bool stopping_ = false;
-};
-
-// The last best this process saw for a player on a board: a guess at the score a report's rank
-// will be counted above, so the shards can be counted in the same round trip as the write. Only a
-// guess: the write's own answer says whether it held, and when it did not (the player reported
-// through another process, or this one forgot) the rank is counted again.
-class Board::Bests {
-  public:
-    std::int64_t find(std::string_view board, std::string_view player) {
-        Stripe& s = stripeOf(player);
-        std::lock_guard<std::mutex> hold(s.lock);
-        auto it = s.bests.find(keyOf(board, player));
-        return it == s.bests.end() ? -1 : it->second;
-    }
-    void keep(std::string_view board, std::string_view player, std::int64_t best) {
-        Stripe& s = stripeOf(player);
-        std::lock_guard<std::mutex> hold(s.lock);
-        if (s.bests.size() >= 16384) s.bests.clear();
-        s.bests[keyOf(board, player)] = best;
-    }
-
-  private:
-    struct Stripe {
-        std::mutex lock;
-        std::unordered_map<std::string, std::int64_t> bests;
-    };
-    static std::string keyOf(std::string_view board, std::string_view player) {
-        std::string key;
-        key.reserve(board.size() + 1 + player.size());
-        key.append(board).append(1, ' ').append(player);
-        return key;
-    }
-    Stripe& stripeOf(std::string_view player) { return stripes_[fnv1a(player) % kStripes]; }
-    static constexpr unsigned kStripes = 32;
-    Stripe stripes_[kStripes];
-};
-
 // Player names this process has read, up to a bound (then it starts over).
 class Board::Names {
   public:
@@ -353,8 +211,6 @@ Board::Board(BoardConfig config)
     if (config_.shards < 1 || config_.shards > kClusterSlots) {
         throw std::invalid_argument("the shard count is out of range");
     }
-    counter_ = std::make_unique<Counter>(config_, keys_);
-    bests_ = std::make_unique<Bests>();
     names_ = std::make_unique<Names>();
 }
 
@@ -377,12 +233,11 @@ std::string Board::secretOf(std::string_view playerId) const {
 
 // With replicas required, the WAIT rides in the same round trip as the write: Redis runs it
 // right after, on the same connection, so it covers exactly what this request wrote.
-Board::Written Board::write(int slot, const std::vector<std::string>& argv, Connection* servedBy,
-                            bool confirm) {
-    confirm = confirm && config_.minReplicas > 0;
+Board::Written Board::write(int slot, const std::vector<std::string>& argv) {
+    bool confirm = config_.minReplicas > 0;
     std::vector<std::vector<std::string>> commands{argv};
     if (confirm) commands.push_back(waitCommand());
-    auto replies = store().runTogether(slot, commands, servedBy);
+    auto replies = store().runTogether(slot, commands);
     Written w;
     if (confirm) w.replicated = confirmed(replies);
     w.reply = std::move(replies.front());
@@ -390,15 +245,14 @@ Board::Written Board::write(int slot, const std::vector<std::string>& argv, Conn
 }
 
 Board::Written Board::runScript(int slot, const std::string& source, const std::string& sha,
-                                std::vector<std::string> keysAndArgs, int keys,
-                                Connection* servedBy, bool confirm) {
+                                std::vector<std::string> keysAndArgs, int keys) {
     std::vector<std::string> argv{"EVALSHA", sha, std::to_string(keys)};
     argv.insert(argv.end(), keysAndArgs.begin(), keysAndArgs.end());
-    Written w = write(slot, argv, servedBy, confirm);
+    Written w = write(slot, argv);
     if (w.reply.isError() && w.reply.str.rfind("NOSCRIPT", 0) == 0) {
         argv[0] = "EVAL";
         argv[1] = source;
-        w = write(slot, argv, servedBy, confirm);
+        w = write(slot, argv);
     }
     return w;
 }
@@ -525,16 +379,8 @@ Answer Board::report(const ReportRequest& q) {
         return a;
     }
 
-    // The shards are counted above the best this report will most likely leave (the one seen
-    // last, or the score itself) while the write is out; the write's answer says whether that
-    // was the best. The count may land before or after the write: the player's own entry is
-    // never strictly above their best, and the others' entries are what they are. With replicas
-    // required, the WAIT comes after the kept answer's rank, on the connection that wrote, so
-    // it confirms both in the one round trip.
-    std::int64_t known = bests_->find(q.board, q.player);
-    std::int64_t guess = std::max(std::clamp<std::int64_t>(score, 0, config_.maxScore), known);
-    auto counted = counter_->above(q.board, guess);
-    Connection wrote;
+    // With replicas required, the WAIT rides in the script's round trip. A repeat's script
+    // rewrites its kept answer, so the WAIT then also covers the first write of that report.
     Written w =
         runScript(slot, kReportScript, kReportSha,
                   {Keys::player(shard, q.player), Keys::board(shard, q.board),
@@ -544,7 +390,7 @@ Answer Board::report(const ReportRequest& q) {
                        std::clamp<std::int64_t>(score, 0, config_.maxScore), playedAt))),
                    std::to_string(config_.reportBurst), std::to_string(config_.reportRefillMs),
                    std::to_string(config_.reportKeepSeconds), std::to_string(config_.maxScore)},
-                  4, &wrote, false);
+                  4);
     const Reply& r = w.reply;
     Answer a;
     if (r.type != Reply::Type::Array || r.elements.empty()) {
@@ -557,52 +403,16 @@ Answer Board::report(const ReportRequest& q) {
         a = error(429, "too many reports");
         long long ms = std::atoll(r.elements[1].str.c_str());
         a.retryAfter = static_cast<int>(std::max(1LL, (ms + 999) / 1000));
+    } else if (!w.replicated) {
+        // Written but perhaps only on a master that may yet die: the client sends the same
+        // report again, and its id makes that safe.
+        a = error(503, "not replicated");
     } else {
-        // The kept answer is "best" until the rank is added: "best rank".
-        const std::string& kept = r.elements[1].str;
-        std::int64_t best = std::atoll(kept.c_str());
-        auto space = kept.find(' ');
-        std::int64_t rank = 0;
-        std::vector<std::vector<std::string>> after;
-        if (space != std::string::npos) {
-            rank = std::atoll(kept.c_str() + space + 1);
-        } else {
-            // A new report takes the count started beside it when its guess was the best; a
-            // repeat whose first answer was not kept whole counts afresh.
-            bool fresh = r.elements[0].str == "new";
-            std::int64_t above = 0;
-            if (fresh && best == guess) {
-                above = counted.get();
-            } else if (!addCounts(store().runAll(countsAbove(q.board, best)), above)) {
-                throw StoreUnavailable("a shard did not count");
-            }
-            rank = 1 + above;
-            // The rank goes into the kept answer before anyone is answered, so a report sent
-            // again at once finds its first answer whole. Should it not be kept, a report sent
-            // again counts its rank afresh.
-            after.push_back({"SET", Keys::report(shard, q.player, reportId),
-                             std::to_string(best) + " " + std::to_string(rank), "XX", "KEEPTTL"});
-        }
-        bool replicated = true;
-        if (config_.minReplicas > 0) {
-            // The script rewrote the kept record even for a repeat, so this WAIT also covers
-            // the first write of this report.
-            after.push_back(waitCommand());
-            replicated = confirmed(store().runOnSame(wrote, after));
-        } else if (!after.empty()) {
-            try {
-                store().run(slot, after.front());
-            } catch (const StoreUnavailable&) {
-            }
-        }
-        bests_->keep(q.board, q.player, best);
-        if (replicated) {
-            a.body = dump(Json{{"best", best}, {"rank", rank}});
-        } else {
-            // Written but perhaps only on a master that may yet die (or on a connection lost
-            // since): the client sends the same report again, and its id makes that safe.
-            a = error(503, "not replicated");
-        }
+        // A report's answer is the best it leaves (kept as the first answer gave it), not a
+        // rank: a rank reads every shard, and a write that touches one node scales with the
+        // nodes. The game asks for its place when it shows the board.
+        std::int64_t best = std::atoll(r.elements[1].str.c_str());
+        a.body = dump(Json{{"best", best}});
     }
     a.playerId = q.player;
     return a;

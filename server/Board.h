@@ -62,21 +62,16 @@ class Board {
     RedisRouter& store();
 
   private:
-    class Counter;
-    class Bests;
     class Names;
     // A write's replies, and whether the replicas asked for hold it.
     struct Written {
         Reply reply;
         bool replicated = true;
     };
-    // `confirm`: the write's WAIT rides with it; without, the caller sends it later on the
-    // connection `servedBy` names.
+    // With replicas required, the write's WAIT rides in its round trip.
     Written runScript(int slot, const std::string& source, const std::string& sha,
-                      std::vector<std::string> keysAndArgs, int keys,
-                      Connection* servedBy = nullptr, bool confirm = true);
-    Written write(int slot, const std::vector<std::string>& argv, Connection* servedBy = nullptr,
-                  bool confirm = true);
+                      std::vector<std::string> keysAndArgs, int keys);
+    Written write(int slot, const std::vector<std::string>& argv);
     // A ZCOUNT of the players with a best strictly above `best`, on every shard: this thread's
     // list, valid until its next call.
     const std::vector<Command>& countsAbove(std::string_view board, std::int64_t best) const;
@@ -90,8 +85,6 @@ class Board {
     BoardConfig config_;
     Keys keys_;
     std::uint64_t id_;
-    std::unique_ptr<Counter> counter_;
-    std::unique_ptr<Bests> bests_;
     std::unique_ptr<Names> names_;
 };
 

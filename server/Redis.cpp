@@ -27,7 +27,6 @@ Endpoint parseEndpoint(const std::string& text) {
 struct RedisRouter::Node {
     Endpoint at;
     redisContext* ctx = nullptr;
-    unsigned long long serial = 0;
     ~Node() {
         if (ctx) redisFree(ctx);
     }
@@ -128,7 +127,6 @@ RedisRouter::Node* RedisRouter::node(const std::string& name) {
         timeval commandTimeout{options_.commandTimeoutMs / 1000,
                                (options_.commandTimeoutMs % 1000) * 1000};
         redisSetTimeout(n->ctx, commandTimeout);
-        n->serial = ++connections_;
     }
     return n;
 }
@@ -190,13 +188,12 @@ bool RedisRouter::refresh() {
     return false;
 }
 
-Reply RedisRouter::run(int slot, const std::vector<std::string>& argv, Connection* servedBy) {
-    return std::move(runTogether(slot, {argv}, servedBy).front());
+Reply RedisRouter::run(int slot, const std::vector<std::string>& argv) {
+    return std::move(runTogether(slot, {argv}).front());
 }
 
 std::vector<Reply> RedisRouter::runTogether(int slot,
-                                            const std::vector<std::vector<std::string>>& commands,
-                                            Connection* servedBy) {
+                                            const std::vector<std::vector<std::string>>& commands) {
     std::string askNode;
     for (int attempt = 0; attempt < options_.attempts; ++attempt) {
         if (stale_ && !refresh() && slotNode_.empty()) {
@@ -253,34 +250,9 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
             backoff(attempt);
             continue;
         }
-        if (servedBy) *servedBy = {target, n->serial};
         return replies;
     }
     throw StoreUnavailable("no Redis node answered");
-}
-
-std::vector<Reply> RedisRouter::runOnSame(const Connection& connection,
-                                          const std::vector<std::vector<std::string>>& commands) {
-    std::vector<Reply> replies;
-    auto it = nodes_.find(connection.node);
-    if (it == nodes_.end() || !it->second->ctx || it->second->serial != connection.serial) {
-        return replies;
-    }
-    redisContext* ctx = it->second->ctx;
-    for (const auto& argv : commands) append(ctx, argv);
-    replies.reserve(commands.size());
-    for (size_t i = 0; i < commands.size(); ++i) {
-        void* raw = nullptr;
-        if (redisGetReply(ctx, &raw) != REDIS_OK || !raw) {
-            drop(connection.node);
-            stale_ = options_.cluster;
-            replies.clear();
-            return replies;
-        }
-        replies.push_back(convert(static_cast<redisReply*>(raw)));
-        freeReplyObject(raw);
-    }
-    return replies;
 }
 
 Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>& argv) {
@@ -305,28 +277,16 @@ Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>
 }
 
 std::vector<Reply> RedisRouter::runAll(const std::vector<Command>& commands) {
-    std::vector<Reply> replies;
-    runTogetherBeside(-1, {}, commands, replies);
-    return replies;
-}
-
-std::vector<Reply> RedisRouter::runTogetherBeside(
-    int slot, const std::vector<std::vector<std::string>>& together,
-    const std::vector<Command>& beside, std::vector<Reply>& besideReplies, Connection* servedBy) {
-    besideReplies.assign(beside.size(), Reply{});
-    std::vector<bool> done(beside.size(), false);
-    std::vector<Reply> group;
-    bool groupDone = false;
+    std::vector<Reply> replies(commands.size());
+    std::vector<bool> done(commands.size(), false);
     if (stale_) refresh();
     if (!slotNode_.empty()) {
-        // Send every node its share first, then read: the nodes work side by side. The group
-        // goes first on its node, and that node is read first: its replies are what the caller
-        // waits on most. A cluster has a handful of masters, so they are told apart by a look
-        // through a short list.
+        // Send every node its share first, then read: the nodes work side by side. A cluster
+        // has a handful of masters, so they are told apart by a look through a short list.
         thread_local std::vector<const std::string*> names;
         thread_local std::vector<unsigned> nodeOf;
         names.clear();
-        nodeOf.resize(beside.size());
+        nodeOf.resize(commands.size());
         auto indexOf = [](const std::string& name) {
             for (size_t k = 0; k < names.size(); ++k) {
                 if (*names[k] == name) return static_cast<unsigned>(k);
@@ -334,19 +294,16 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
             names.push_back(&name);
             return static_cast<unsigned>(names.size() - 1);
         };
-        bool hasGroup = !together.empty();
-        if (hasGroup) indexOf(masterOf(slot));
-        for (size_t i = 0; i < beside.size(); ++i) nodeOf[i] = indexOf(masterOf(beside[i].slot));
+        for (size_t i = 0; i < commands.size(); ++i) {
+            nodeOf[i] = indexOf(masterOf(commands[i].slot));
+        }
         thread_local std::vector<Node*> sent;
         sent.assign(names.size(), nullptr);
         for (size_t k = 0; k < names.size(); ++k) {
             Node* n = node(*names[k]);
             if (!n) continue;
-            if (hasGroup && k == 0) {
-                for (const auto& argv : together) append(n->ctx, argv);
-            }
-            for (size_t i = 0; i < beside.size(); ++i) {
-                if (nodeOf[i] == k) append(n->ctx, beside[i].argv);
+            for (size_t i = 0; i < commands.size(); ++i) {
+                if (nodeOf[i] == k) append(n->ctx, commands[i].argv);
             }
             sent[k] = n;
         }
@@ -354,53 +311,32 @@ std::vector<Reply> RedisRouter::runTogetherBeside(
             Node* n = sent[k];
             if (!n) continue;
             const std::string name = *names[k];
-            bool lost = false;
-            auto read = [&](Reply& out) {
-                void* raw = nullptr;
-                if (lost || !n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
-                    if (!lost) {
-                        drop(name);
-                        stale_ = options_.cluster;
-                    }
-                    lost = true;
-                    return false;
-                }
-                out = convert(static_cast<redisReply*>(raw));
-                freeReplyObject(raw);
-                return true;
-            };
-            if (hasGroup && k == 0) {
-                group.resize(together.size());
-                for (auto& r : group) {
-                    if (!read(r)) break;
-                }
-                const Reply& first = group.front();
-                groupDone = !lost && !(first.isError() &&
-                                       (startsWith(first.str, "MOVED ") ||
-                                        startsWith(first.str, "ASK ") || transient(first.str)));
-                if (!groupDone && !lost) stale_ = options_.cluster;
-                if (groupDone && servedBy) *servedBy = {name, n->serial};
-            }
-            for (size_t i = 0; i < beside.size() && !lost; ++i) {
+            for (size_t i = 0; i < commands.size(); ++i) {
                 if (nodeOf[i] != k) continue;
-                Reply r;
-                if (!read(r)) break;
+                void* raw = nullptr;
+                if (!n->ctx || redisGetReply(n->ctx, &raw) != REDIS_OK || !raw) {
+                    drop(name);
+                    stale_ = options_.cluster;
+                    break;
+                }
+                Reply r = convert(static_cast<redisReply*>(raw));
+                freeReplyObject(raw);
                 bool redirected = r.isError() && (startsWith(r.str, "MOVED ") ||
                                                   startsWith(r.str, "ASK ") || transient(r.str));
                 if (redirected) {
                     stale_ = options_.cluster;
                     continue;
                 }
-                besideReplies[i] = std::move(r);
+                replies[i] = std::move(r);
                 done[i] = true;
             }
         }
     }
-    if (!together.empty() && !groupDone) group = runTogether(slot, together, servedBy);
-    for (size_t i = 0; i < beside.size(); ++i) {
-        if (!done[i]) besideReplies[i] = run(beside[i].slot, beside[i].argv);
+    // A command whose node was lost or that was redirected is run again on its own.
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!done[i]) replies[i] = run(commands[i].slot, commands[i].argv);
     }
-    return group;
+    return replies;
 }
 
 }  // namespace board

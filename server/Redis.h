@@ -38,13 +38,6 @@ struct StoreUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One connection to one node: a WAIT counts only what was written on the connection it is sent
-// on, so a write's confirmation must follow it there.
-struct Connection {
-    std::string node;
-    unsigned long long serial = 0;  // which of the connections made to that node
-};
-
 struct Command {
     int slot = 0;
     std::vector<std::string> argv;
@@ -64,33 +57,19 @@ class RedisRouter {
     RedisRouter(const RedisRouter&) = delete;
     RedisRouter& operator=(const RedisRouter&) = delete;
 
-    // Runs one command on the master of `slot`. `servedBy`, when given, receives the connection
-    // that answered (a WAIT must go to that same connection). An error reply that is not about
-    // routing is returned as it is; throws StoreUnavailable when no node answers.
-    Reply run(int slot, const std::vector<std::string>& argv, Connection* servedBy = nullptr);
+    // Runs one command on the master of `slot`. An error reply that is not about routing is
+    // returned as it is; throws StoreUnavailable when no node answers.
+    Reply run(int slot, const std::vector<std::string>& argv);
     // Sends the commands in one go to the master of `slot`, in order, on one connection (a write
-    // and the WAIT that confirms it cost one round trip). The first command's reply decides a
-    // redirection or a retry, which sends them all again.
-    std::vector<Reply> runTogether(int slot, const std::vector<std::vector<std::string>>& commands,
-                                   Connection* servedBy = nullptr);
-    // Sends the commands in one go on exactly that connection, with no redirection and no retry;
-    // no replies when that connection is gone or is lost on the way.
-    std::vector<Reply> runOnSame(const Connection& connection,
-                                 const std::vector<std::vector<std::string>>& commands);
+    // and the WAIT that confirms it cost one round trip: a WAIT counts only what was written on
+    // its own connection). The first command's reply decides a redirection or a retry, which
+    // sends them all again.
+    std::vector<Reply> runTogether(int slot, const std::vector<std::vector<std::string>>& commands);
     // Runs on the given node's connection only, with no redirection and no retry.
     Reply runOn(const std::string& node, const std::vector<std::string>& argv);
     // Pipelines the commands per node; the replies come back in the commands' order. A command
     // whose node was lost or that was redirected is run again on its own.
     std::vector<Reply> runAll(const std::vector<Command>& commands);
-    // runTogether() and runAll() in the same go: the group goes out first on its master's
-    // connection, the other commands beside it to their nodes, and then every reply is read, so
-    // the whole costs one round trip. The group keeps runTogether()'s rules (a redirection or a
-    // lost connection sends the whole group again on its own), the others runAll()'s.
-    std::vector<Reply> runTogetherBeside(int slot,
-                                         const std::vector<std::vector<std::string>>& together,
-                                         const std::vector<Command>& beside,
-                                         std::vector<Reply>& besideReplies,
-                                         Connection* servedBy = nullptr);
 
   private:
     struct Node;
@@ -104,7 +83,6 @@ class RedisRouter {
     std::unordered_map<std::string, std::unique_ptr<Node>> nodes_;
     std::vector<std::string> slotNode_;  // node name per slot
     bool stale_ = true;
-    unsigned long long connections_ = 0;  // connections made so far
 };
 
 }  // namespace board

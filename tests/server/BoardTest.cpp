@@ -32,7 +32,7 @@ class BoardOn : public ::testing::TestWithParam<Layout> {};
 struct Step {
     const char* who;
     long long score, playedAt;
-    long long best, rank;  // the answer expected
+    long long best, rank;  // the report's answer, then the place the player is shown
 };
 
 // Ties on purpose: Bob and Cat end on 300 (Cat earlier), Eve and Gus on 120 at the same moment
@@ -63,8 +63,15 @@ TEST_P(BoardOn, ReportsRankAndTopFollowTheBestScores) {
         auto res = postReport(c, players[s.who], {newReportId(), s.score, s.playedAt});
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << s.who << " " << s.score << ": " << res->body;
-        EXPECT_EQ(json::parse(res->body), (json{{"best", s.best}, {"rank", s.rank}}))
+        EXPECT_EQ(json::parse(res->body), (json{{"best", s.best}}))
             << s.who << " reports " << s.score;
+        auto place =
+            c.Get(("/v1/boards/puddle_panic_best_scores/players/" + players[s.who].id).c_str());
+        ASSERT_TRUE(place);
+        ASSERT_EQ(place->status, 200) << s.who;
+        json p = json::parse(place->body);
+        EXPECT_EQ(p["best"], s.best) << s.who << " after reporting " << s.score;
+        EXPECT_EQ(p["rank"], s.rank) << s.who << " after reporting " << s.score;
     }
 
     // Eve and Gus tie completely: the lower player id comes first.
@@ -116,45 +123,6 @@ TEST_P(BoardOn, ReportsRankAndTopFollowTheBestScores) {
     EXPECT_EQ(json::parse(empty->body), (json{{"entries", json::array()}}));
 }
 
-// A process counts a report's rank on the other shards in the same round trip as the write,
-// above the best it saw last for that player, or the score when it saw none. The player's best
-// may have moved through another process since, or be above the score: the rank must still be
-// counted above the real best.
-TEST_P(BoardOn, ARankIsCountedAboveTheRealBestWhicheverProcessSawThePlayerLast) {
-    LocalRedis redis(GetParam().kind);
-    ServiceOptions o;
-    o.shards = GetParam().shards;
-    Service first(redis, o);
-    Service second(redis, o);
-    auto a = first.client();
-    auto b = second.client();
-    std::map<std::string, Player> players;
-    for (const char* who : {"Ann", "Bob", "Cat", "Dan"}) players[who] = signIn(a, who);
-    struct Sent {
-        httplib::Client* via;
-        const char* who;
-        long long score, best, rank;
-        const char* why = "";
-    };
-    const Sent steps[] = {
-        {&a, "Dan", 300, 300, 1},
-        {&a, "Bob", 700, 700, 1},
-        {&a, "Ann", 500, 500, 2},
-        {&b, "Ann", 900, 900, 1},
-        {&a, "Ann", 100, 900, 1, "the first process last saw Ann at 500, below Bob"},
-        {&b, "Cat", 800, 800, 2},
-        {&b, "Bob", 50, 700, 3, "the second process never saw Bob: 50 is below Dan"},
-    };
-    for (const auto& s : steps) {
-        auto res = postReport(*s.via, players[s.who], {newReportId(), s.score, now()});
-        ASSERT_TRUE(res);
-        ASSERT_EQ(res->status, 200) << s.who << " " << s.score << ": " << res->body;
-        EXPECT_EQ(json::parse(res->body), (json{{"best", s.best}, {"rank", s.rank}}))
-            << s.who << " reports " << s.score << " through the "
-            << (s.via == &a ? "first" : "second") << " process; " << s.why;
-    }
-}
-
 // A report answered twice must look the same both times, even after the board has moved on,
 // and must not be charged to the player's bucket again: with a burst of 3 and no refill to
 // speak of, exactly two new reports pass after it.
@@ -186,7 +154,7 @@ TEST_P(BoardOn, AReportSentAgainCountsOnceAndAnswersAsTheFirstTime) {
     auto res = postReport(c, ann, first);
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
-    EXPECT_EQ(json::parse(res->body), (json{{"best", 200}, {"rank", 1}}));
+    EXPECT_EQ(json::parse(res->body), (json{{"best", 200}}));
     ASSERT_EQ(postReport(c, bob, {newReportId(), 300, 5001})->status, 200);
 
     Report sameIdOtherScore = first;
@@ -195,7 +163,7 @@ TEST_P(BoardOn, AReportSentAgainCountsOnceAndAnswersAsTheFirstTime) {
         auto retry = postReport(c, ann, again);
         ASSERT_TRUE(retry);
         EXPECT_EQ(retry->status, 200);
-        EXPECT_EQ(json::parse(retry->body), (json{{"best", 200}, {"rank", 1}}));
+        EXPECT_EQ(json::parse(retry->body), (json{{"best", 200}}));
     }
     auto mine = c.Get(("/v1/boards/puddle_panic_best_scores/players/" + ann.id).c_str());
     EXPECT_EQ(json::parse(mine->body), (json{{"best", 200}, {"rank", 2}, {"playedAt", 5000}}));
@@ -232,7 +200,7 @@ TEST_P(BoardOn, AReportWhoseAnswerWasNeverReadCountsOnceWhenSentAgain) {
     auto retry = postReport(c, ann, r);
     ASSERT_TRUE(retry);
     ASSERT_EQ(retry->status, 200) << retry->body;
-    EXPECT_EQ(json::parse(retry->body), (json{{"best", 321}, {"rank", 1}}));
+    EXPECT_EQ(json::parse(retry->body), (json{{"best", 321}}));
     expectChargedOnce(c, ann);
 }
 
