@@ -255,27 +255,6 @@ std::vector<Reply> RedisRouter::runTogether(int slot,
     throw StoreUnavailable("no Redis node answered");
 }
 
-Reply RedisRouter::runOn(const std::string& name, const std::vector<std::string>& argv) {
-    Node* n = node(name);
-    if (!n) throw StoreUnavailable("lost the connection to " + name);
-    std::vector<const char*> ptrs;
-    std::vector<size_t> lens;
-    for (const auto& a : argv) {
-        ptrs.push_back(a.data());
-        lens.push_back(a.size());
-    }
-    auto* raw = static_cast<redisReply*>(
-        redisCommandArgv(n->ctx, static_cast<int>(argv.size()), ptrs.data(), lens.data()));
-    if (!raw) {
-        drop(name);
-        stale_ = options_.cluster;
-        throw StoreUnavailable("lost the connection to " + name);
-    }
-    Reply r = convert(raw);
-    freeReplyObject(raw);
-    return r;
-}
-
 std::vector<Reply> RedisRouter::runAll(const std::vector<Command>& commands) {
     std::vector<Reply> replies(commands.size());
     std::vector<bool> done(commands.size(), false);

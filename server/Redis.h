@@ -65,8 +65,6 @@ class RedisRouter {
     // its own connection). The first command's reply decides a redirection or a retry, which
     // sends them all again.
     std::vector<Reply> runTogether(int slot, const std::vector<std::vector<std::string>>& commands);
-    // Runs on the given node's connection only, with no redirection and no retry.
-    Reply runOn(const std::string& node, const std::vector<std::string>& argv);
     // Pipelines the commands per node; the replies come back in the commands' order. A command
     // whose node was lost or that was redirected is run again on its own.
     std::vector<Reply> runAll(const std::vector<Command>& commands);
