@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -20,8 +21,9 @@ constexpr int kTouch = 200;  // apart from the mouse and the input script
 // start the splash asks for a language: the bot takes English and then waits for the scene that
 // follows. The menu's Play Button starts a game, and every few games the bot goes back to the
 // menu instead of playing again: the Menu Button, last, is looked up but not pressed in turn.
-const char* const kNames[] = {"English Button", "Close",       "Play Again Button",
-                              "Resume Button",  "Play Button", "Menu Button"};
+// Views, so a look through every object compares lengths before it compares letters.
+constexpr std::string_view kNames[] = {"English Button", "Close",       "Play Again Button",
+                                       "Resume Button",  "Play Button", "Menu Button"};
 constexpr int kPlayAgain = 2;
 constexpr int kMenuButton = 5;
 constexpr int kGamesBeforeMenu = 4;
@@ -38,21 +40,29 @@ void Autoplay::refreshButtons(engine::Scene& scene) {
     namedVersion_ = scene.objectsVersion();
     namedFrame_ = scene.frame();
     for (auto& list : named_) list.clear();
-    ducks_.clear();
-    rows_.clear();
+    for (auto* list : {&ducks_, &rows_, &balls_, &killers_, &gems_}) list->clear();
+    using namespace std::string_view_literals;
     for (const auto& o : scene.objects()) {
+        const std::string_view name = o->name, label = o->label;
         for (int i = 0; i < kKnownButtons; ++i)
-            if (o->name == kNames[i]) named_[static_cast<size_t>(i)].push_back(o.get());
-        if (o->label == "Duck") ducks_.push_back(o.get());
-        if (o->label == "Bounce Location Spawner") rows_.push_back(o.get());
+            if (name == kNames[i]) named_[static_cast<size_t>(i)].push_back(o.get());
+        if (label.empty()) continue;
+        if (label == "Duck"sv) ducks_.push_back(o.get());
+        else if (label == "Bounce Location Spawner"sv) rows_.push_back(o.get());
+        else if (label == "Ball"sv) balls_.push_back(o.get());
+        else if (label == "Kill Collectable"sv) killers_.push_back(o.get());
+        else if (label == "Gem"sv) gems_.push_back(o.get());
     }
 }
 
 namespace {
+// Still in the scene and shown: what Scene::find and Scene::findAllWithLabel take.
+bool shown(const engine::GameObject* o) { return !o->markedForRemoval() && o->shownInHierarchy(); }
+
 // The first of `list` still in the scene and shown, as Scene::findWithLabel would pick it.
 engine::GameObject* firstShown(const std::vector<engine::GameObject*>& list) {
     for (engine::GameObject* o : list)
-        if (!o->markedForRemoval() && o->shownInHierarchy()) return o;
+        if (shown(o)) return o;
     return nullptr;
 }
 }  // namespace
@@ -127,8 +137,8 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
     danger.assign(static_cast<size_t>(n), 0.f);
     lure.assign(static_cast<size_t>(n), 0.f);
     const float floorY = rowObj->position().y;
-    scene.findAllWithLabel("Ball", found_);
-    for (engine::GameObject* ball : found_) {
+    for (engine::GameObject* ball : balls_) {
+        if (!shown(ball)) continue;
         auto* m = ball->getComponent<ballMovement>();
         if (!m || m->freezeBall) continue;
         const int t = indexAt(m->newBouncePosition);
@@ -137,13 +147,13 @@ void Autoplay::act(engine::Scene& scene, engine::Input& input) {
         const int under = indexAt(ball->position().x);
         if (under >= 0 && ball->position().y - floorY < 4.f) danger[under] += 10;
     }
-    scene.findAllWithLabel("Kill Collectable", found_);
-    for (engine::GameObject* k : found_) {
+    for (engine::GameObject* k : killers_) {
+        if (!shown(k)) continue;
         const int i = indexAt(k->position().x);
         if (i >= 0 && k->position().y > floorY - 1.f) danger[i] += 8;
     }
-    scene.findAllWithLabel("Gem", found_);
-    for (engine::GameObject* g : found_) {
+    for (engine::GameObject* g : gems_) {
+        if (!shown(g)) continue;
         const int i = indexAt(g->position().x);
         if (i >= 0 && g->position().y > floorY - 1.f) lure[i] += 1;
     }

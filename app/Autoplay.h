@@ -28,17 +28,17 @@ class Autoplay {
   private:
     void tap(engine::Input& input, engine::Vec2 at);
     engine::Image* pressable(engine::Scene& scene, int button);
-    // The objects named as each button the bot knows, and those labelled as the duck and the
-    // row, shown or not, looked up again only when the scene changes or makes or loses objects.
+    // The objects named as each button the bot knows, and those labelled as the duck, the row
+    // and each thing in the field, shown or not, looked up again only when the scene changes or
+    // makes or loses objects.
     void refreshButtons(engine::Scene& scene);
     static constexpr int kKnownButtons = 6;
     std::array<std::vector<engine::GameObject*>, kKnownButtons> named_;
-    std::vector<engine::GameObject*> ducks_, rows_;
+    std::vector<engine::GameObject*> ducks_, rows_, balls_, killers_, gems_;
     const engine::Scene* namedScene_ = nullptr;
     uint64_t namedFrame_ = 0;
     uint64_t namedVersion_ = ~uint64_t{0};
     // Scratch of each look at the field.
-    std::vector<engine::GameObject*> found_;
     std::vector<float> danger_, lure_;
     float skill_;
     int cooldown_ = 0;

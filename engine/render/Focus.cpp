@@ -47,6 +47,23 @@ void reachable(Scene& scene, std::vector<GameObject*>& drawn, std::vector<Candid
     }
 }
 
+// Whether the focused button is still among the candidates reachable() would list, where it
+// stands, found without the walk: it exists, a finger could press it, and a hit test at its
+// centre finds its own image (the same topmost image the walk's drawing order finds).
+bool stillReachable(Scene& scene, FocusState& st) {
+    if (st.buttonsStamp != scene.componentsStamp()) {
+        scene.findComponents(st.buttons, true);
+        st.buttonsStamp = scene.componentsStamp();
+    }
+    Button* b = st.focused;
+    if (!b || std::find(st.buttons.begin(), st.buttons.end(), b) == st.buttons.end()) return false;
+    auto* img = b->gameObject().getComponent<Image>();
+    if (!img || !b->active() || !b->interactable || !b->focusable) return false;
+    if (!img->active() || !img->raycastTarget) return false;
+    const Vec2 c = centreOf(*img);
+    return Canvas::screenRect().contains(c) && UiEvents::hit(scene, c) == img;
+}
+
 // A stable insertion sort: a panel has a handful of buttons, and std::stable_sort would take a
 // heap buffer on every key press.
 template <class Less>
@@ -206,6 +223,7 @@ void FocusNavigator::navigate(Scene& scene) {
         FocusState fresh{&scene};
         fresh.drawn.swap(st.drawn);
         fresh.reachable.swap(st.reachable);
+        fresh.buttons.swap(st.buttons);
         st = std::move(fresh);
     }
     st.frame = scene.frame();
@@ -224,6 +242,12 @@ void FocusNavigator::navigate(Scene& scene) {
     const bool activate = in.keyDown(Key::Enter) || in.keyDown(Key::Space);
     const bool back = in.keyDown(Key::Back) || in.keyDown(Key::Escape);
     if (!move && !activate && !back && !st.shown && !st.pressing) return;
+    // A shown focus and no key: while its button can still be pressed, the walk below would
+    // only note where it stands, so a screen with the ring up costs a hit test a frame.
+    if (!move && !activate && !back && !st.pressing && stillReachable(scene, st)) {
+        st.at = centreOf(*st.focused->gameObject().getComponent<Image>());
+        return;
+    }
 
     std::vector<Candidate>& list = st.reachable;
     reachable(scene, st.drawn, list);

@@ -43,6 +43,10 @@ struct FocusState {
     // Scratch lists of the search on each key press, kept so that it allocates nothing.
     std::vector<GameObject*> drawn;
     std::vector<FocusCandidate> reachable;
+    // The scene's buttons, hidden ones too, as of `buttonsStamp` (Scene::componentsStamp), so
+    // a frame can tell the focused button still exists without a search.
+    std::vector<Button*> buttons;
+    uint64_t buttonsStamp = 0;
 };
 
 class FocusNavigator {

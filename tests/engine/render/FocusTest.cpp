@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,47 @@ TEST_F(Board, CoveredButtonsAreNeverFocusedAndAFocusUnderACoverMovesAway) {
     frame();
     EXPECT_EQ(clicks["E"], 1) << "Enter reached a button under the fade";
 }
+
+// The focus on D, then, on a frame with no key, D stops being reachable one way or another:
+// the focus passes to the button nearest where D last stood.
+struct GoneCase {
+    const char* name;
+    void (*leave)(Scene& scene, Button& d);
+    friend void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FocusLeft : public Board, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(FocusLeft, ToTheButtonNearestWhereItLastStood) {
+    focusOn("D");
+    frame();  // a frame or two with the ring up and no key
+    frame();
+    // D glides down beside E with the ring on it: the focus follows it there.
+    buttons["D"]->gameObject().localPosition = {100, -330, 0};
+    frame();
+    ASSERT_EQ(focus(), "D");
+    GetParam().leave(scene, *buttons["D"]);
+    frame();
+    frame();
+    EXPECT_EQ(focus(), "E") << "nearest to D's last place (B was nearest to its first)";
+    EXPECT_FALSE(buttons["E"]->held());
+}
+
+const GoneCase kGone[] = {
+    {"Hidden", [](Scene&, Button& d) { d.gameObject().setShown(false); }},
+    {"Disabled", [](Scene&, Button& d) { d.interactable = false; }},
+    {"TakenOffTheFocus", [](Scene&, Button& d) { d.focusable = false; }},
+    {"SwitchedOff", [](Scene&, Button& d) { d.enabled = false; }},
+    {"NoLongerTouchable",
+     [](Scene&, Button& d) { d.gameObject().getComponent<Image>()->raycastTarget = false; }},
+    {"OffTheScreen",
+     [](Scene&, Button& d) {
+         d.gameObject().localPosition = {2000, -330, 0};
+     }},
+    {"Removed", [](Scene& s, Button& d) { s.remove(d.gameObject()); }},
+};
+INSTANTIATE_TEST_SUITE_P(Focus, FocusLeft, ::testing::ValuesIn(kGone),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Board, ButtonsOffTheFocusAreSkipped) {
     buttons["B"]->focusable = false;
