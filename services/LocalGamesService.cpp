@@ -57,6 +57,8 @@ constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
 // Takes the write lock at the start, so a store busy with another copy of the game fails
 // here, before any row, and never halfway.
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
+// Opening: reads the schema first and writes only what a fresh store lacks.
+constexpr const char* kBeginDeferred = "BEGIN";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 
@@ -392,9 +394,21 @@ int LocalGamesService::openAndPrepare() {
             }
         }
     }
-    if (rc == SQLITE_OK) rc = exec(db_, kCreate);
-    if (rc == SQLITE_OK) rc = exec(db_, kIndex);
-    if (rc == SQLITE_OK) rc = exec(db_, kCreateReports);
+    // The tables and the index in one transaction: a fresh store is made with one journal's
+    // syncs rather than three, and a store that has them all writes nothing here.
+    if (rc == SQLITE_OK) {
+        rc = exec(db_, kBeginDeferred);
+        if (rc == SQLITE_OK) rc = exec(db_, kCreate);
+        if (rc == SQLITE_OK) rc = exec(db_, kIndex);
+        if (rc == SQLITE_OK) rc = exec(db_, kCreateReports);
+        if (rc == SQLITE_OK) rc = exec(db_, kCommit);
+        if (rc != SQLITE_OK && db_ && !sqlite3_get_autocommit(db_)) {
+            lastError_ = sqlite3_errmsg(db_);
+            exec(db_, kRollback);
+            close();
+            return rc;
+        }
+    }
     if (rc != SQLITE_OK) {
         lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();
