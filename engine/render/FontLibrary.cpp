@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 #include <strings.h>
@@ -56,39 +57,100 @@ std::optional<FontFile> matchFont(const char* /*name*/, const char* family, char
     return either;
 }
 #else
+// fontconfig is opened by the first search that needs it, not at every start: the families the
+// game names are usually found where Debian's font packages put them (see knownFile), so most
+// runs never ask it. Opened once, never closed (its configuration lives as long as the process).
+struct Fontconfig {
+    decltype(&::FcCharSetAddChar) CharSetAddChar = nullptr;
+    decltype(&::FcCharSetCreate) CharSetCreate = nullptr;
+    decltype(&::FcCharSetDestroy) CharSetDestroy = nullptr;
+    decltype(&::FcCharSetHasChar) CharSetHasChar = nullptr;
+    decltype(&::FcCharSetIsSubset) CharSetIsSubset = nullptr;
+    decltype(&::FcConfigSubstitute) ConfigSubstitute = nullptr;
+    decltype(&::FcDefaultSubstitute) DefaultSubstitute = nullptr;
+    decltype(&::FcFontMatch) FontMatch = nullptr;
+    decltype(&::FcFontSetDestroy) FontSetDestroy = nullptr;
+    decltype(&::FcFontSort) FontSort = nullptr;
+    decltype(&::FcInit) Init = nullptr;
+    decltype(&::FcNameParse) NameParse = nullptr;
+    decltype(&::FcPatternAddCharSet) PatternAddCharSet = nullptr;
+    decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
+    decltype(&::FcPatternGetCharSet) PatternGetCharSet = nullptr;
+    decltype(&::FcPatternGetInteger) PatternGetInteger = nullptr;
+    decltype(&::FcPatternGetString) PatternGetString = nullptr;
+    const char* error = nullptr;  // why it could not be opened
+};
+
+template <typename F>
+void find(void* handle, const char* name, F& f, const char*& error) {
+    f = reinterpret_cast<F>(dlsym(handle, name));
+    if (!f && !error) error = "fontconfig lacks a function";
+}
+
+const Fontconfig& fc() {
+    static const Fontconfig lib = [] {
+        Fontconfig l;
+        void* handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            l.error = dlerror();
+            return l;
+        }
+        find(handle, "FcCharSetAddChar", l.CharSetAddChar, l.error);
+        find(handle, "FcCharSetCreate", l.CharSetCreate, l.error);
+        find(handle, "FcCharSetDestroy", l.CharSetDestroy, l.error);
+        find(handle, "FcCharSetHasChar", l.CharSetHasChar, l.error);
+        find(handle, "FcCharSetIsSubset", l.CharSetIsSubset, l.error);
+        find(handle, "FcConfigSubstitute", l.ConfigSubstitute, l.error);
+        find(handle, "FcDefaultSubstitute", l.DefaultSubstitute, l.error);
+        find(handle, "FcFontMatch", l.FontMatch, l.error);
+        find(handle, "FcFontSetDestroy", l.FontSetDestroy, l.error);
+        find(handle, "FcFontSort", l.FontSort, l.error);
+        find(handle, "FcInit", l.Init, l.error);
+        find(handle, "FcNameParse", l.NameParse, l.error);
+        find(handle, "FcPatternAddCharSet", l.PatternAddCharSet, l.error);
+        find(handle, "FcPatternDestroy", l.PatternDestroy, l.error);
+        find(handle, "FcPatternGetCharSet", l.PatternGetCharSet, l.error);
+        find(handle, "FcPatternGetInteger", l.PatternGetInteger, l.error);
+        find(handle, "FcPatternGetString", l.PatternGetString, l.error);
+        return l;
+    }();
+    return lib;
+}
+
 std::optional<FontFile> fileOf(FcPattern* match) {
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (fc().PatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    fc().PatternGetInteger(match, FC_INDEX, 0, &index);
     return FontFile{reinterpret_cast<const char*>(file), index};
 }
 
 // fontconfig's best match for `name`; when `family` is given, only if the match is that
 // family (fontconfig always answers with something, often DejaVu Sans).
 std::optional<FontFile> matchFont(const char* name, const char* family, char32_t mustHave = 0) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    if (fc().error) return std::nullopt;
+    FcPattern* pattern = fc().NameParse(reinterpret_cast<const FcChar8*>(name));
     if (!pattern) return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc().ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc().DefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc().FontMatch(nullptr, pattern, &result);
+    fc().PatternDestroy(pattern);
     if (!match) return std::nullopt;
     bool ok = true;
     if (family) {
         ok = false;
         FcChar8* got = nullptr;
-        for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &got) == FcResultMatch; ++n)
+        for (int n = 0; fc().PatternGetString(match, FC_FAMILY, n, &got) == FcResultMatch; ++n)
             ok = ok || strcasecmp(reinterpret_cast<const char*>(got), family) == 0;
     }
     if (ok && mustHave) {
         FcCharSet* chars = nullptr;
-        ok = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
-             FcCharSetHasChar(chars, mustHave);
+        ok = fc().PatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+             fc().CharSetHasChar(chars, mustHave);
     }
     std::optional<FontFile> file = ok ? fileOf(match) : std::nullopt;
-    FcPatternDestroy(match);
+    fc().PatternDestroy(match);
     return file;
 }
 #endif
@@ -154,7 +216,8 @@ void FontLibrary::resolveChains() {
     if (resolved_) return;
     resolved_ = true;
 #if !defined(__EMSCRIPTEN__)
-    if (!FcInit()) std::fprintf(stderr, "cannot start fontconfig\n");
+    if (fc().error) std::fprintf(stderr, "cannot open fontconfig: %s\n", fc().error);
+    else if (!fc().Init()) std::fprintf(stderr, "cannot start fontconfig\n");
 #endif
     std::array<std::vector<int>, 3> groups;
     for (int g = 0; g < 3; ++g)
@@ -300,25 +363,26 @@ int FontLibrary::fontconfigCover(const std::u32string& chars) {
 #if defined(__EMSCRIPTEN__)
     return -1;  // nothing is installed beyond the shipped faces
 #else
+    if (fc().error) return -1;
     if (covering_.size() > 512) covering_.clear();
     int found = -1;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
-    FcCharSet* want = FcCharSetCreate();
-    for (char32_t c : chars) FcCharSetAddChar(want, c);
-    FcPatternAddCharSet(pattern, FC_CHARSET, want);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc().NameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+    FcCharSet* want = fc().CharSetCreate();
+    for (char32_t c : chars) fc().CharSetAddChar(want, c);
+    fc().PatternAddCharSet(pattern, FC_CHARSET, want);
+    fc().ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc().DefaultSubstitute(pattern);
     FcResult result;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcFontSet* fonts = fc().FontSort(nullptr, pattern, FcFalse, nullptr, &result);
     for (int i = 0; fonts && i < fonts->nfont && found < 0; ++i) {
         FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch) continue;
-        if (FcCharSetIsSubset(want, has))
+        if (fc().PatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch) continue;
+        if (fc().CharSetIsSubset(want, has))
             if (auto f = fileOf(fonts->fonts[i])) found = addFile(f->path, f->index);
     }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcCharSetDestroy(want);
-    FcPatternDestroy(pattern);
+    if (fonts) fc().FontSetDestroy(fonts);
+    fc().CharSetDestroy(want);
+    fc().PatternDestroy(pattern);
     covering_.emplace(chars, found);
     return found;
 #endif
