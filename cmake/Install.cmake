@@ -95,12 +95,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://puddlepanic.example.org/")
 # dpkg-shlibdeps finds the libraries the binary and the HTTP module link (SDL2 and its text
-# part, OpenAL, Box2D, SQLite, cpp-httplib, OpenSSL, the C++ runtime) and adds them to these:
-# the fonts the game draws with, which nothing links, and SDL_image and fontconfig, which the
-# game opens when it first reads an image or first searches the installed fonts.
+# part, Box2D, SQLite, cpp-httplib, OpenSSL, the C++ runtime) and adds them to these: the fonts
+# the game draws with, which nothing links, and SDL_image, fontconfig and OpenAL, which the game
+# opens when it first reads an image, first searches the installed fonts or first plays sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-comfortaa, fonts-noto-cjk, libsdl2-image-2.0-0, libfontconfig1")
+  "fonts-comfortaa, fonts-noto-cjk, libsdl2-image-2.0-0, libfontconfig1, libopenal1")
 include(CPack)
 
 # ---- checks: the installed launcher and metainfo validate, and an installed copy plays from a

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <type_traits>
 #include <vector>
 
-#include "engine/audio/AlExtensions.h"
+#include "engine/audio/AlApi.h"
 #include "engine/audio/OpenAlVoice.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -27,12 +29,12 @@ namespace {
 constexpr ALCint kLimiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
 
 ALCcontext* makeContext(ALCdevice* device, std::vector<ALCint> attributes) {
-    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
+    if (al::api().cIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
         attributes.insert(attributes.end(), std::begin(kLimiter), std::end(kLimiter));
     attributes.push_back(0);
-    ALCcontext* context = alcCreateContext(device, attributes.data());
-    if (context && alcMakeContextCurrent(context) == ALC_TRUE) return context;
-    if (context) alcDestroyContext(context);
+    ALCcontext* context = al::api().cCreateContext(device, attributes.data());
+    if (context && al::api().cMakeContextCurrent(context) == ALC_TRUE) return context;
+    if (context) al::api().cDestroyContext(context);
     return nullptr;
 }
 
@@ -42,11 +44,15 @@ constexpr int kSilentSample = 64;
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::create() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (al::api().error) {
+        logLine(std::string("cannot open OpenAL: ") + al::api().error);
+        return nullptr;
+    }
+    ALCdevice* device = al::api().cOpenDevice(nullptr);
     if (!device) return nullptr;
     ALCcontext* context = makeContext(device, {});
     if (!context) {
-        alcCloseDevice(device);
+        al::api().cCloseDevice(device);
         return nullptr;
     }
     return std::unique_ptr<OpenAlDevice>(
@@ -54,9 +60,10 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::create() {
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::createLoopback(int sampleRate) {
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
+    if (al::api().error) return nullptr;
+    if (al::api().cIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        al::api().cGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!open) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
@@ -64,7 +71,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::createLoopback(int sampleRate) {
         makeContext(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                              ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate});
     if (!context) {
-        alcCloseDevice(device);
+        al::api().cCloseDevice(device);
         return nullptr;
     }
     return std::unique_ptr<OpenAlDevice>(
@@ -74,7 +81,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::createLoopback(int sampleRate) {
 std::vector<float> OpenAlDevice::render(int frames) {
     if (!output_->loopback || frames <= 0) return {};
     static const auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        al::api().cGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     std::vector<float> out(static_cast<std::size_t>(frames) * 2);
     if (renderSamples) renderSamples(output_->device, out.data(), frames);
     return out;
@@ -83,21 +90,22 @@ std::vector<float> OpenAlDevice::render(int frames) {
 OpenAlDevice::OpenAlDevice(std::unique_ptr<Output> output) : output_(std::move(output)) {
     // A flat 2D game: no distance falloff, and every clip goes to the speakers untouched
     // instead of being panned as virtual sources (see acquireBuffer).
-    alDistanceModel(AL_NONE);
-    directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
-    loopPoints_ = alIsExtensionPresent("AL_SOFT_loop_points") == AL_TRUE;
-    alListenerf(AL_GAIN, kMasterGain);
+    al::api().DistanceModel(AL_NONE);
+    directChannels_ = al::api().IsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+    loopPoints_ = al::api().IsExtensionPresent("AL_SOFT_loop_points") == AL_TRUE;
+    al::api().Listenerf(AL_GAIN, kMasterGain);
 }
 
 OpenAlDevice::~OpenAlDevice() {
     for (OpenAlVoice* voice : voices_) voice->detach();
     voices_.clear();
-    if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+    if (!sources_.empty())
+        al::api().DeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
     for (auto* list : {&buffers_, &loopBuffers_})
-        for (auto& [clip, buffer] : *list) alDeleteBuffers(1, &buffer.id);
-    if (alcGetCurrentContext() == output_->context) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(output_->context);
-    alcCloseDevice(output_->device);
+        for (auto& [clip, buffer] : *list) al::api().DeleteBuffers(1, &buffer.id);
+    if (al::api().cGetCurrentContext() == output_->context) al::api().cMakeContextCurrent(nullptr);
+    al::api().cDestroyContext(output_->context);
+    al::api().cCloseDevice(output_->device);
 }
 
 std::unique_ptr<AudioVoice> OpenAlDevice::createVoice() {
@@ -117,24 +125,24 @@ ALuint OpenAlDevice::acquireSource() {
         return source;
     }
     if (outOfSources_) return 0;
-    alGetError();
+    al::api().GetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR || source == 0) {
+    al::api().GenSources(1, &source);
+    if (al::api().GetError() != AL_NO_ERROR || source == 0) {
         outOfSources_ = true;  // the limit does not move while the device is open
         return 0;
     }
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
-    if (directChannels_) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    al::api().Sourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al::api().Source3f(source, AL_POSITION, 0.f, 0.f, 0.f);
+    if (directChannels_) al::api().Sourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     sources_.push_back(source);
     return source;
 }
 
 void OpenAlDevice::releaseSource(ALuint source) {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
-    alSourcei(source, AL_LOOPING, AL_FALSE);
+    al::api().SourceStop(source);
+    al::api().Sourcei(source, AL_BUFFER, 0);
+    al::api().Sourcei(source, AL_LOOPING, AL_FALSE);
     freeSources_.push_back(source);
 }
 
@@ -177,19 +185,19 @@ ALuint OpenAlDevice::acquireBuffer(const std::shared_ptr<AudioClip>& clip, bool 
         outChannels = 2;
     }
 
-    alGetError();
+    al::api().GetError();
     ALuint id = 0;
-    alGenBuffers(1, &id);
-    if (alGetError() != AL_NO_ERROR) return 0;
+    al::api().GenBuffers(1, &id);
+    if (al::api().GetError() != AL_NO_ERROR) return 0;
     const ALenum format = outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const auto bytes = static_cast<ALsizei>(data.size() * sizeof(short));
-    alBufferData(id, format, data.data(), bytes, clip->sampleRate);
+    al::api().BufferData(id, format, data.data(), bytes, clip->sampleRate);
     if (looping) {
         const ALint points[2] = {static_cast<ALint>(fade), static_cast<ALint>(frames + fade)};
-        alBufferiv(id, AL_LOOP_POINTS_SOFT, points);
+        al::api().Bufferiv(id, AL_LOOP_POINTS_SOFT, points);
     }
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &id);
+    if (al::api().GetError() != AL_NO_ERROR) {
+        al::api().DeleteBuffers(1, &id);
         return 0;
     }
     list[clip.get()] = Buffer{id, 1};
@@ -201,7 +209,7 @@ void OpenAlDevice::releaseBuffer(const AudioClip* clip, bool looping) {
     auto& list = looping && loopBuffers_.count(clip) ? loopBuffers_ : buffers_;
     auto it = list.find(clip);
     if (it == list.end() || --it->second.users > 0) return;
-    alDeleteBuffers(1, &it->second.id);
+    al::api().DeleteBuffers(1, &it->second.id);
     list.erase(it);
 }
 

@@ -1,11 +1,10 @@
 #include "engine/audio/OpenAlStream.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AlApi.h"
 #include "engine/audio/OpenAlDevice.h"
 
 namespace engine {
@@ -20,9 +19,9 @@ OpenAlStream::OpenAlStream(std::shared_ptr<AudioClip> clip, bool doubleMono)
       channels_(clip_->channels),
       doubleMono_(doubleMono && clip_->channels == 1) {
     if (!reader_.ok() || frames_ == 0 || clip_->sampleRate <= 0) return;
-    alGetError();
-    alGenBuffers(static_cast<ALsizei>(kBuffers), buffers_.data());
-    if (alGetError() != AL_NO_ERROR) {
+    al::api().GetError();
+    al::api().GenBuffers(static_cast<ALsizei>(kBuffers), buffers_.data());
+    if (al::api().GetError() != AL_NO_ERROR) {
         buffers_.fill(0);
         return;
     }
@@ -32,14 +31,14 @@ OpenAlStream::OpenAlStream(std::shared_ptr<AudioClip> clip, bool doubleMono)
 }
 
 OpenAlStream::~OpenAlStream() {
-    if (ok_) alDeleteBuffers(static_cast<ALsizei>(kBuffers), buffers_.data());
+    if (ok_) al::api().DeleteBuffers(static_cast<ALsizei>(kBuffers), buffers_.data());
 }
 
 bool OpenAlStream::start(unsigned source, bool loop) {
     if (!ok_) return false;
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);  // a stopped source lets go of its whole queue
-    alSourcei(source, AL_LOOPING, AL_FALSE);
+    al::api().SourceStop(source);
+    al::api().Sourcei(source, AL_BUFFER, 0);  // a stopped source lets go of its whole queue
+    al::api().Sourcei(source, AL_LOOPING, AL_FALSE);
     queued_.clear();
     spare_.assign(buffers_.begin(), buffers_.end());
     loop_ = loop;
@@ -54,7 +53,7 @@ bool OpenAlStream::start(unsigned source, bool loop) {
     for (int c = 0; c < channels_; ++c) loudStart |= std::abs(first[c]) > kSilentSample;
     if (loop && loudStart && fade > 0 && frames_ > 2 * fade) fade_ = fade;
     while (!spare_.empty() && fill(spare_.back())) {
-        alSourceQueueBuffers(source, 1, &spare_.back());
+        al::api().SourceQueueBuffers(source, 1, &spare_.back());
         spare_.pop_back();
     }
     return !queued_.empty();
@@ -95,29 +94,30 @@ bool OpenAlStream::fill(unsigned buffer) {
         data = out_.data();
         outChannels = 2;
     }
-    alBufferData(buffer, outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
-                 static_cast<ALsizei>(count * outChannels * sizeof(short)), clip_->sampleRate);
+    al::api().BufferData(buffer, outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
+                         static_cast<ALsizei>(count * outChannels * sizeof(short)),
+                         clip_->sampleRate);
     queued_.push_back({buffer, from});
     return true;
 }
 
 bool OpenAlStream::service(unsigned source) {
     ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    al::api().GetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0; --processed) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
+        al::api().SourceUnqueueBuffers(source, 1, &buffer);
         if (!queued_.empty() && queued_.front().buffer == buffer) queued_.pop_front();
         spare_.push_back(buffer);
     }
     while (!spare_.empty() && more() && fill(spare_.back())) {
-        alSourceQueueBuffers(source, 1, &spare_.back());
+        al::api().SourceQueueBuffers(source, 1, &spare_.back());
         spare_.pop_back();
     }
     if (queued_.empty()) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED) alSourcePlay(source);  // ran dry in a long frame: go on
+    al::api().GetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) al::api().SourcePlay(source);  // ran dry in a long frame: go on
     return true;
 }
 
@@ -125,7 +125,7 @@ float OpenAlStream::time(unsigned source) const {
     if (queued_.empty()) return 0.f;
     // The offset counts from the first buffer still queued, which is the front here.
     ALint offset = 0;
-    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    al::api().GetSourcei(source, AL_SAMPLE_OFFSET, &offset);
     const std::size_t at = (queued_.front().from + static_cast<std::size_t>(offset)) % frames_;
     return static_cast<float>(static_cast<double>(at) / clip_->sampleRate);
 }

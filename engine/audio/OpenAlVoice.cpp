@@ -1,9 +1,8 @@
 #include "engine/audio/OpenAlVoice.h"
 
-#include <AL/al.h>
-
 #include <cmath>
 
+#include "engine/audio/AlApi.h"
 #include "engine/audio/OpenAlDevice.h"
 
 namespace engine {
@@ -21,12 +20,12 @@ void OpenAlVoice::setClip(std::shared_ptr<AudioClip> clip) {
 
 void OpenAlVoice::setVolume(float gain) {
     state_.setVolume(gain);
-    if (source_) alSourcef(source_, AL_GAIN, state_.volume());
+    if (source_) al::api().Sourcef(source_, AL_GAIN, state_.volume());
 }
 
 void OpenAlVoice::setPitch(float pitch) {
     state_.setPitch(pitch);
-    if (source_) alSourcef(source_, AL_PITCH, state_.pitch());
+    if (source_) al::api().Sourcef(source_, AL_PITCH, state_.pitch());
 }
 
 void OpenAlVoice::setLoop(bool loop) {
@@ -34,7 +33,7 @@ void OpenAlVoice::setLoop(bool loop) {
     if (stream_) {
         stream_->setLoop(loop);  // the stream loops by what it queues, never by the source
     } else if (source_) {
-        alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        al::api().Sourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
 }
 
@@ -46,15 +45,15 @@ void OpenAlVoice::play() {
     if (!source_ && !bindSource()) return;  // no source free: the silent clock plays it
     if (stream_) {
         if (stream_->start(source_, state_.loop())) {
-            alSourcePlay(source_);
+            al::api().SourcePlay(source_);
         } else {
             releaseSource();  // the file went away: the silent clock plays it
         }
         return;
     }
     // Rewind first: playing a paused source would resume it instead of starting over.
-    alSourceRewind(source_);
-    alSourcePlay(source_);
+    al::api().SourceRewind(source_);
+    al::api().SourcePlay(source_);
 }
 
 void OpenAlVoice::stop() {
@@ -66,8 +65,8 @@ void OpenAlVoice::pause(bool paused) {
     state_.pause(paused);
     if (!source_) return;
     const ALint s = sourceState();
-    if (paused && s == AL_PLAYING) alSourcePause(source_);
-    if (!paused && s == AL_PAUSED) alSourcePlay(source_);
+    if (paused && s == AL_PLAYING) al::api().SourcePause(source_);
+    if (!paused && s == AL_PAUSED) al::api().SourcePlay(source_);
 }
 
 bool OpenAlVoice::isPlaying() const {
@@ -81,7 +80,7 @@ float OpenAlVoice::time() const {
     if (!source_) return state_.time();
     if (stream_) return stream_->time(source_);
     ALfloat seconds = 0;
-    alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    al::api().GetSourcef(source_, AL_SEC_OFFSET, &seconds);
     // The looping buffer runs a few milliseconds past the clip's end before it wraps.
     const float length = state_.clip()->length();
     if (loopBuffer_ && length > 0 && seconds >= length) seconds = std::fmod(seconds, length);
@@ -124,9 +123,9 @@ bool OpenAlVoice::bindSource() {
             device_->releaseSource(source);
             return false;
         }
-        alSourcef(source, AL_GAIN, state_.volume());
-        alSourcef(source, AL_PITCH, state_.pitch());
-        alSourcei(source, AL_LOOPING, AL_FALSE);
+        al::api().Sourcef(source, AL_GAIN, state_.volume());
+        al::api().Sourcef(source, AL_PITCH, state_.pitch());
+        al::api().Sourcei(source, AL_LOOPING, AL_FALSE);
         stream_ = std::move(stream);
         source_ = source;
         return true;
@@ -136,10 +135,10 @@ bool OpenAlVoice::bindSource() {
         device_->releaseSource(source);
         return false;
     }
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(source, AL_GAIN, state_.volume());
-    alSourcef(source, AL_PITCH, state_.pitch());
-    alSourcei(source, AL_LOOPING, state_.loop() ? AL_TRUE : AL_FALSE);
+    al::api().Sourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    al::api().Sourcef(source, AL_GAIN, state_.volume());
+    al::api().Sourcef(source, AL_PITCH, state_.pitch());
+    al::api().Sourcei(source, AL_LOOPING, state_.loop() ? AL_TRUE : AL_FALSE);
     source_ = source;
     loopBuffer_ = state_.loop();
     return true;
@@ -159,7 +158,7 @@ void OpenAlVoice::releaseSource() {
 
 int OpenAlVoice::sourceState() const {
     ALint s = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &s);
+    al::api().GetSourcei(source_, AL_SOURCE_STATE, &s);
     return s;
 }
 
