@@ -1,5 +1,7 @@
 #include "app/ShippedFiles.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -12,11 +14,13 @@ std::string folderProblem(const std::string& dir, const std::vector<std::string>
     if (!fs::is_directory(dir, ec))
         return std::string("the ") + what + " folder " + dir + " is missing; reinstall the game";
     for (const std::string& f : files) {
-        const fs::path path = fs::path(dir) / f;
-        if (!fs::is_regular_file(path, ec))
+        // One look at each of a few hundred files, at every start: its kind and size together.
+        const std::string path = (fs::path(dir) / f).string();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::string("the ") + what + " folder " + dir + " is damaged (" + f +
                    " is missing); reinstall the game";
-        if (fs::file_size(path, ec) == 0)
+        if (st.st_size == 0)
             return std::string("the ") + what + " folder " + dir + " is damaged (" + f +
                    " is empty); reinstall the game";
     }

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,23 +57,36 @@ struct OpenFile {
 };
 
 bool openFile(const std::string& path, OpenFile& file, std::string& reason) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
+    // One open and one look at what it opened, for each of the few dozen clips a scene names;
+    // without blocking, so a pipe in a sound's place is turned away rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) reason = "cannot read file";
+        else reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
         return false;
     }
-    file.size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        reason = "cannot read size: " + ec.message();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = std::string("cannot read size: ") + std::strerror(errno);
+        ::close(fd);
         return false;
     }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    file.size = static_cast<std::uintmax_t>(st.st_size);
     if (file.size > kMaxFileBytes) {
         reason = "file too large";
+        ::close(fd);
         return false;
     }
-    file.f = std::fopen(path.c_str(), "rb");
+    file.f = ::fdopen(fd, "rb");
     if (!file.f) {
         reason = "cannot read file";
+        ::close(fd);
         return false;
     }
     return true;

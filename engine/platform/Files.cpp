@@ -309,9 +309,15 @@ std::string installedDataDir() {
 }
 
 namespace {
-bool isDir(const std::string& path) {
+// Whether the installed folder is there, asked for every sprite and sound a scene loads: the
+// answer is kept for the folder (an install does not appear or go while the game runs).
+bool installedDirThere(const std::string& path) {
+    thread_local std::optional<std::pair<std::string, bool>> kept;  // path, answer
+    if (kept && kept->first == path) return kept->second;
     std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    const bool there = !path.empty() && fs::is_directory(path, ec);
+    kept.emplace(path, there);
+    return there;
 }
 }  // namespace
 
@@ -321,14 +327,14 @@ std::string assetDir() {
     const std::string env = envOr(appFolders().assetDirEnv, "");
     if (!env.empty()) return env;
     const std::string installed = installedDataDir();
-    return isDir(installed) ? installed : PP_ASSET_DIR;
+    return installedDirThere(installed) ? installed : PP_ASSET_DIR;
 }
 
 std::string soundDir() {
     const std::string env = envOr(appFolders().soundDirEnv, "");
     if (!env.empty()) return env;
     const std::string installed = installedDataDir();
-    return isDir(installed) ? installed + "/sounds" : PP_SOUND_DIR;
+    return installedDirThere(installed) ? installed + "/sounds" : PP_SOUND_DIR;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -211,11 +212,18 @@ TEST_F(WavFiles, DecodesSamplesInOrder) {
     EXPECT_EQ(clip8->samples, (std::vector<short>{0, -32768, 127 * 256}));
 }
 
-TEST_F(WavFiles, MissingFileOrFolderIsRefused) {
+TEST_F(WavFiles, MissingFileFolderOrPipeIsRefused) {
+    // A pipe with no writer in a sound's place: opening it to read must not wait for one.
+    const std::string pipe = (dir_ / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     LogCapture log;
     EXPECT_EQ(AudioClip::loadWav((dir_ / "absent.wav").string()), nullptr);
     EXPECT_EQ(AudioClip::loadWav(dir_.string()), nullptr);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(AudioClip::openWav(pipe), nullptr);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("no such file"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("not a regular file"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[2].find("not a regular file"), std::string::npos) << log.lines[2];
 }
 
 TEST_F(WavFiles, ALongClipIsStreamedAndAShortOneWaitsForItsFirstPlay) {
