@@ -7,36 +7,42 @@
 
 namespace engine::al {
 
+// Each function as X(its name in the table, OpenAL's name); the context calls start with c.
+#define PP_AL_FUNCTIONS(X)                          \
+    X(BufferData, alBufferData)                     \
+    X(Bufferiv, alBufferiv)                         \
+    X(DeleteBuffers, alDeleteBuffers)               \
+    X(DeleteSources, alDeleteSources)               \
+    X(DistanceModel, alDistanceModel)               \
+    X(GenBuffers, alGenBuffers)                     \
+    X(GenSources, alGenSources)                     \
+    X(GetError, alGetError)                         \
+    X(GetSourcef, alGetSourcef)                     \
+    X(GetSourcei, alGetSourcei)                     \
+    X(IsExtensionPresent, alIsExtensionPresent)     \
+    X(Listenerf, alListenerf)                       \
+    X(Source3f, alSource3f)                         \
+    X(SourcePause, alSourcePause)                   \
+    X(SourcePlay, alSourcePlay)                     \
+    X(SourceQueueBuffers, alSourceQueueBuffers)     \
+    X(SourceRewind, alSourceRewind)                 \
+    X(SourceStop, alSourceStop)                     \
+    X(SourceUnqueueBuffers, alSourceUnqueueBuffers) \
+    X(Sourcef, alSourcef)                           \
+    X(Sourcei, alSourcei)                           \
+    X(cCloseDevice, alcCloseDevice)                 \
+    X(cCreateContext, alcCreateContext)             \
+    X(cDestroyContext, alcDestroyContext)           \
+    X(cGetCurrentContext, alcGetCurrentContext)     \
+    X(cGetProcAddress, alcGetProcAddress)           \
+    X(cIsExtensionPresent, alcIsExtensionPresent)   \
+    X(cMakeContextCurrent, alcMakeContextCurrent)   \
+    X(cOpenDevice, alcOpenDevice)
+
 struct Api {
-    decltype(&::alBufferData) BufferData = nullptr;
-    decltype(&::alBufferiv) Bufferiv = nullptr;
-    decltype(&::alDeleteBuffers) DeleteBuffers = nullptr;
-    decltype(&::alDeleteSources) DeleteSources = nullptr;
-    decltype(&::alDistanceModel) DistanceModel = nullptr;
-    decltype(&::alGenBuffers) GenBuffers = nullptr;
-    decltype(&::alGenSources) GenSources = nullptr;
-    decltype(&::alGetError) GetError = nullptr;
-    decltype(&::alGetSourcef) GetSourcef = nullptr;
-    decltype(&::alGetSourcei) GetSourcei = nullptr;
-    decltype(&::alIsExtensionPresent) IsExtensionPresent = nullptr;
-    decltype(&::alListenerf) Listenerf = nullptr;
-    decltype(&::alSource3f) Source3f = nullptr;
-    decltype(&::alSourcePause) SourcePause = nullptr;
-    decltype(&::alSourcePlay) SourcePlay = nullptr;
-    decltype(&::alSourceQueueBuffers) SourceQueueBuffers = nullptr;
-    decltype(&::alSourceRewind) SourceRewind = nullptr;
-    decltype(&::alSourceStop) SourceStop = nullptr;
-    decltype(&::alSourceUnqueueBuffers) SourceUnqueueBuffers = nullptr;
-    decltype(&::alSourcef) Sourcef = nullptr;
-    decltype(&::alSourcei) Sourcei = nullptr;
-    decltype(&::alcCloseDevice) cCloseDevice = nullptr;
-    decltype(&::alcCreateContext) cCreateContext = nullptr;
-    decltype(&::alcDestroyContext) cDestroyContext = nullptr;
-    decltype(&::alcGetCurrentContext) cGetCurrentContext = nullptr;
-    decltype(&::alcGetProcAddress) cGetProcAddress = nullptr;
-    decltype(&::alcIsExtensionPresent) cIsExtensionPresent = nullptr;
-    decltype(&::alcMakeContextCurrent) cMakeContextCurrent = nullptr;
-    decltype(&::alcOpenDevice) cOpenDevice = nullptr;
+#define PP_AL_MEMBER(member, name) decltype(&::name) member = nullptr;
+    PP_AL_FUNCTIONS(PP_AL_MEMBER)
+#undef PP_AL_MEMBER
     // Why OpenAL could not be opened, or null once every function is there.
     const char* error = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 #include <strings.h>
@@ -19,6 +18,9 @@
 #include <span>
 
 #include "engine/render/TextLayout.h"
+#if !defined(__EMSCRIPTEN__)
+#include "engine/platform/LazyLibrary.h"
+#endif
 
 namespace engine {
 
@@ -59,62 +61,44 @@ std::optional<FontFile> matchFont(const char* /*name*/, const char* family, char
 #else
 // fontconfig is opened by the first search that needs it, not at every start: the families the
 // game names are usually found where Debian's font packages put them (see knownFile), so most
-// runs never ask it. Opened once, never closed (its configuration lives as long as the process).
+// runs never ask it. Each function as X(its name in the table, fontconfig's name).
+#define PP_FC_FUNCTIONS(X)                    \
+    X(CharSetAddChar, FcCharSetAddChar)       \
+    X(CharSetCreate, FcCharSetCreate)         \
+    X(CharSetDestroy, FcCharSetDestroy)       \
+    X(CharSetHasChar, FcCharSetHasChar)       \
+    X(CharSetIsSubset, FcCharSetIsSubset)     \
+    X(ConfigSubstitute, FcConfigSubstitute)   \
+    X(DefaultSubstitute, FcDefaultSubstitute) \
+    X(FontMatch, FcFontMatch)                 \
+    X(FontSetDestroy, FcFontSetDestroy)       \
+    X(FontSort, FcFontSort)                   \
+    X(Init, FcInit)                           \
+    X(NameParse, FcNameParse)                 \
+    X(PatternAddCharSet, FcPatternAddCharSet) \
+    X(PatternDestroy, FcPatternDestroy)       \
+    X(PatternGetCharSet, FcPatternGetCharSet) \
+    X(PatternGetInteger, FcPatternGetInteger) \
+    X(PatternGetString, FcPatternGetString)
+
 struct Fontconfig {
-    decltype(&::FcCharSetAddChar) CharSetAddChar = nullptr;
-    decltype(&::FcCharSetCreate) CharSetCreate = nullptr;
-    decltype(&::FcCharSetDestroy) CharSetDestroy = nullptr;
-    decltype(&::FcCharSetHasChar) CharSetHasChar = nullptr;
-    decltype(&::FcCharSetIsSubset) CharSetIsSubset = nullptr;
-    decltype(&::FcConfigSubstitute) ConfigSubstitute = nullptr;
-    decltype(&::FcDefaultSubstitute) DefaultSubstitute = nullptr;
-    decltype(&::FcFontMatch) FontMatch = nullptr;
-    decltype(&::FcFontSetDestroy) FontSetDestroy = nullptr;
-    decltype(&::FcFontSort) FontSort = nullptr;
-    decltype(&::FcInit) Init = nullptr;
-    decltype(&::FcNameParse) NameParse = nullptr;
-    decltype(&::FcPatternAddCharSet) PatternAddCharSet = nullptr;
-    decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
-    decltype(&::FcPatternGetCharSet) PatternGetCharSet = nullptr;
-    decltype(&::FcPatternGetInteger) PatternGetInteger = nullptr;
-    decltype(&::FcPatternGetString) PatternGetString = nullptr;
+#define PP_FC_MEMBER(member, name) decltype(&::name) member = nullptr;
+    PP_FC_FUNCTIONS(PP_FC_MEMBER)
+#undef PP_FC_MEMBER
     const char* error = nullptr;  // why it could not be opened
 };
 
-template <typename F>
-void find(void* handle, const char* name, F& f, const char*& error) {
-    f = reinterpret_cast<F>(dlsym(handle, name));
-    if (!f && !error) error = "fontconfig lacks a function";
-}
-
 const Fontconfig& fc() {
-    static const Fontconfig lib = [] {
+    static const Fontconfig table = [] {
         Fontconfig l;
-        void* handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            l.error = dlerror();
-            return l;
-        }
-        find(handle, "FcCharSetAddChar", l.CharSetAddChar, l.error);
-        find(handle, "FcCharSetCreate", l.CharSetCreate, l.error);
-        find(handle, "FcCharSetDestroy", l.CharSetDestroy, l.error);
-        find(handle, "FcCharSetHasChar", l.CharSetHasChar, l.error);
-        find(handle, "FcCharSetIsSubset", l.CharSetIsSubset, l.error);
-        find(handle, "FcConfigSubstitute", l.ConfigSubstitute, l.error);
-        find(handle, "FcDefaultSubstitute", l.DefaultSubstitute, l.error);
-        find(handle, "FcFontMatch", l.FontMatch, l.error);
-        find(handle, "FcFontSetDestroy", l.FontSetDestroy, l.error);
-        find(handle, "FcFontSort", l.FontSort, l.error);
-        find(handle, "FcInit", l.Init, l.error);
-        find(handle, "FcNameParse", l.NameParse, l.error);
-        find(handle, "FcPatternAddCharSet", l.PatternAddCharSet, l.error);
-        find(handle, "FcPatternDestroy", l.PatternDestroy, l.error);
-        find(handle, "FcPatternGetCharSet", l.PatternGetCharSet, l.error);
-        find(handle, "FcPatternGetInteger", l.PatternGetInteger, l.error);
-        find(handle, "FcPatternGetString", l.PatternGetString, l.error);
+        LazyLibrary lib("libfontconfig.so.1");
+#define PP_FC_FIND(member, name) lib.find(#name, l.member);
+        PP_FC_FUNCTIONS(PP_FC_FIND)
+#undef PP_FC_FIND
+        l.error = lib.error();
         return l;
     }();
-    return lib;
+    return table;
 }
 
 std::optional<FontFile> fileOf(FcPattern* match) {

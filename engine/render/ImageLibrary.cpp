@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
+#include "engine/platform/LazyLibrary.h"
 #endif
 
 namespace engine::image {
@@ -24,25 +24,16 @@ struct Library {
     const char* error = nullptr;  // why it could not be opened
 };
 
-template <typename F>
-void find(void* handle, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(handle, name));
-}
-
 // Opened once, by whichever thread asks first; never closed (the surfaces it made outlive any
 // point where closing would be safe).
 const Library& library() {
     static const Library lib = [] {
         Library l;
-        void* handle = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            l.error = dlerror();
-            return l;
-        }
-        find(handle, "IMG_Load", l.load);
-        find(handle, "IMG_LoadSizedSVG_RW", l.loadSizedSvg);
-        find(handle, "IMG_Init", l.init);
-        if (!l.load || !l.loadSizedSvg || !l.init) l.error = "SDL_image lacks a function";
+        LazyLibrary lib("libSDL2_image-2.0.so.0");
+        lib.find("IMG_Load", l.load);
+        lib.find("IMG_LoadSizedSVG_RW", l.loadSizedSvg);
+        lib.find("IMG_Init", l.init);
+        l.error = lib.error();
         return l;
     }();
     return lib;
