@@ -17,6 +17,12 @@ std::string shortestText(float value) {
         std::snprintf(buf, sizeof buf, "%g", v);
         return buf;
     }
+    // A whole number below a million (a score, a count of gems) is its digits, as the search
+    // below would find, in one step rather than several.
+    if (std::fabs(value) < 1e6f && std::trunc(value) == value) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
     // Nine significant digits always read back as the same float; the first count that does is
     // the shortest, and printf's rounding makes it the nearest text of that length.
     int digits = 1;

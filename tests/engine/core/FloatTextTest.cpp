@@ -46,6 +46,11 @@ TEST(ShortestText, WritesWhatToCharsWritesForEdgesAndAnySweepOfBitPatterns) {
                            -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
     for (float f : edges) EXPECT_EQ(engine::shortestText(f), standardText(f)) << standardText(f);
+    // Whole numbers on both sides of a million, where the digits give way to an exponent.
+    for (float f : {999999.f, -999999.f, 1e6f, -1e6f, 1000001.f, 74.f, -3.f})
+        EXPECT_EQ(engine::shortestText(f), standardText(f)) << standardText(f);
+    for (int i = -1000000; i <= 1000000; i += 997)
+        ASSERT_EQ(engine::shortestText(float(i)), standardText(float(i))) << i;
 
     std::mt19937 bits(12);
     for (int i = 0; i < 50000; ++i) {
