@@ -29,13 +29,19 @@ constexpr int kMenuButton = 5;
 constexpr int kGamesBeforeMenu = 4;
 }  // namespace
 
-void Autoplay::refreshButtons(engine::Scene& scene) {
-    static_assert(std::size(kNames) == kKnownButtons);
+// Asked five times a frame and nearly always answered by the check alone, which stays small
+// enough to inline; the look through every object is apart.
+inline void Autoplay::refreshButtons(engine::Scene& scene) {
     if (namedScene_ == &scene && namedVersion_ == scene.objectsVersion() &&
         namedFrame_ <= scene.frame()) {
         namedFrame_ = scene.frame();
         return;
     }
+    rescan(scene);
+}
+
+void Autoplay::rescan(engine::Scene& scene) {
+    static_assert(std::size(kNames) == kKnownButtons);
     namedScene_ = &scene;
     namedVersion_ = scene.objectsVersion();
     namedFrame_ = scene.frame();

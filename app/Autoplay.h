@@ -32,6 +32,7 @@ class Autoplay {
     // and each thing in the field, shown or not, looked up again only when the scene changes or
     // makes or loses objects.
     void refreshButtons(engine::Scene& scene);
+    void rescan(engine::Scene& scene);
     static constexpr int kKnownButtons = 6;
     std::array<std::vector<engine::GameObject*>, kKnownButtons> named_;
     std::vector<engine::GameObject*> ducks_, rows_, balls_, killers_, gems_;
