@@ -151,8 +151,11 @@ TEST(HttpClient, RefusesAServerWhoseCertificateNoAuthoritySigned) {
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread listening([&] { server.listen_after_bind(); });
     std::string error;
+    // Time enough for the handshake on a loaded machine under the sanitizers: a connection cut
+    // short by the usual 3 s would fail for another reason than the certificate.
     engine::HttpClient client(
-        *engine::parseHttpUrl("https://localhost:" + std::to_string(port), error));
+        *engine::parseHttpUrl("https://localhost:" + std::to_string(port), error),
+        engine::HttpClient::Timeouts{30000, 30000});
     const engine::HttpResponse r = client.get("/v1/health");
     server.stop();
     listening.join();
