@@ -143,6 +143,11 @@ TEST(HttpClient, RefusesAServerWhoseCertificateNoAuthoritySigned) {
     ASSERT_EQ(std::system(make.c_str()), 0);
     httplib::SSLServer server((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
     ASSERT_TRUE(server.is_valid());
+    // Both sides get time enough for the handshake under the sanitizers' slow unwinder (it
+    // walks the whole stack at each of OpenSSL's allocations): one cut short by the usual
+    // timeouts fails for another reason than the certificate.
+    server.set_read_timeout(60, 0);
+    server.set_write_timeout(60, 0);
     std::atomic<bool> answered{false};
     server.Get("/v1/health", [&](const httplib::Request&, httplib::Response& res) {
         answered = true;
@@ -151,11 +156,9 @@ TEST(HttpClient, RefusesAServerWhoseCertificateNoAuthoritySigned) {
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread listening([&] { server.listen_after_bind(); });
     std::string error;
-    // Time enough for the handshake on a loaded machine under the sanitizers: a connection cut
-    // short by the usual 3 s would fail for another reason than the certificate.
     engine::HttpClient client(
         *engine::parseHttpUrl("https://localhost:" + std::to_string(port), error),
-        engine::HttpClient::Timeouts{30000, 30000});
+        engine::HttpClient::Timeouts{60000, 60000});
     const engine::HttpResponse r = client.get("/v1/health");
     server.stop();
     listening.join();
