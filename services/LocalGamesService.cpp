@@ -395,20 +395,13 @@ int LocalGamesService::openAndPrepare() {
         }
     }
     // The tables and the index in one transaction: a fresh store is made with one journal's
-    // syncs rather than three, and a store that has them all writes nothing here.
-    if (rc == SQLITE_OK) {
-        rc = exec(db_, kBeginDeferred);
-        if (rc == SQLITE_OK) rc = exec(db_, kCreate);
-        if (rc == SQLITE_OK) rc = exec(db_, kIndex);
-        if (rc == SQLITE_OK) rc = exec(db_, kCreateReports);
-        if (rc == SQLITE_OK) rc = exec(db_, kCommit);
-        if (rc != SQLITE_OK && db_ && !sqlite3_get_autocommit(db_)) {
-            lastError_ = sqlite3_errmsg(db_);
-            exec(db_, kRollback);
-            close();
-            return rc;
-        }
-    }
+    // syncs rather than three, and a store that has them all writes nothing here. A failure
+    // halfway is undone as the connection closes below.
+    if (rc == SQLITE_OK) rc = exec(db_, kBeginDeferred);
+    if (rc == SQLITE_OK) rc = exec(db_, kCreate);
+    if (rc == SQLITE_OK) rc = exec(db_, kIndex);
+    if (rc == SQLITE_OK) rc = exec(db_, kCreateReports);
+    if (rc == SQLITE_OK) rc = exec(db_, kCommit);
     if (rc != SQLITE_OK) {
         lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();

@@ -66,25 +66,18 @@ std::optional<std::string> readFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string out;
-    struct stat st {};
-    // Room for the whole file and one byte more, so the read that finds its end needs no growth.
-    const size_t expected =
-        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
-    out.resize(expected);
-    size_t have = 0;
+    char chunk[16384];
     for (;;) {
-        if (have == out.size()) out.resize(out.size() * 2);
-        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {  // a folder, or the disk failed mid-file
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        have += static_cast<size_t>(n);
+        out.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
-    out.resize(have);
     return out;
 }
 
@@ -310,48 +303,46 @@ std::string executableDir() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
-std::string installedDataDir() {
-    // Asked for every sprite and sound a scene loads, and working the path out cost more than
-    // reading the sprites' sizes: the program's folder stays, so the answer is kept for the
-    // app's name (a test may name the app anew).
-    thread_local std::optional<std::pair<std::string, std::string>> kept;  // name, answer
-    const std::string& name = appFolders().name;
-    if (kept && kept->first == name) return kept->second;
-    const std::string bin = executableDir();
-    const std::string dir =
-        bin.empty() ? std::string()
-                    : (fs::path(bin) / PP_DATA_FROM_BIN / name).lexically_normal().string();
-    kept.emplace(name, dir);
-    return dir;
-}
-
 namespace {
-// Whether the installed folder is there, asked for every sprite and sound a scene loads: the
-// answer is kept for the folder (an install does not appear or go while the game runs).
-bool installedDirThere(const std::string& path) {
-    thread_local std::optional<std::pair<std::string, bool>> kept;  // path, answer
-    if (kept && kept->first == path) return kept->second;
+struct Installed {
+    std::string name;  // the app's, when worked out
+    std::string dir;
+    bool there = false;
+};
+
+// Asked for every sprite and sound a scene loads, and working the path out cost more than
+// reading the sprites' sizes: the program's folder stays and an install does not appear or go
+// while the game runs, so the answer is kept for the app's name (a test may name the app anew).
+const Installed& installed() {
+    thread_local std::optional<Installed> kept;
+    const std::string& name = appFolders().name;
+    if (kept && kept->name == name) return *kept;
+    const std::string bin = executableDir();
+    Installed now{
+        name, bin.empty() ? std::string()
+                          : (fs::path(bin) / PP_DATA_FROM_BIN / name).lexically_normal().string()};
     std::error_code ec;
-    const bool there = !path.empty() && fs::is_directory(path, ec);
-    kept.emplace(path, there);
-    return there;
+    now.there = !now.dir.empty() && fs::is_directory(now.dir, ec);
+    return kept.emplace(std::move(now));
 }
 }  // namespace
+
+std::string installedDataDir() { return installed().dir; }
 
 // An installed game keeps its files beside its binary, wherever the package put both; a
 // developer's build has no such folder and reads the trees it was built from.
 std::string assetDir() {
     const std::string env = envOr(appFolders().assetDirEnv, "");
     if (!env.empty()) return env;
-    const std::string installed = installedDataDir();
-    return installedDirThere(installed) ? installed : PP_ASSET_DIR;
+    const Installed& in = installed();
+    return in.there ? in.dir : PP_ASSET_DIR;
 }
 
 std::string soundDir() {
     const std::string env = envOr(appFolders().soundDirEnv, "");
     if (!env.empty()) return env;
-    const std::string installed = installedDataDir();
-    return installedDirThere(installed) ? installed + "/sounds" : PP_SOUND_DIR;
+    const Installed& in = installed();
+    return in.there ? in.dir + "/sounds" : PP_SOUND_DIR;
 }
 
 }  // namespace engine

@@ -20,6 +20,13 @@ Vec2 centreOf(const Image& img) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
+// A button the focus may land on, unless something lies over its image: switched on, shown and
+// answering, reached by the focus, and its image catching touches.
+bool focusableNow(const Button* b, const Image* img) {
+    return b && img && b->active() && b->interactable && b->focusable && img->active() &&
+           img->raycastTarget;
+}
+
 // The focusable buttons a finger could press now, in drawing order, into `out`. `drawn` and
 // `out` are the caller's, so the walk on every key press allocates nothing once warm.
 void reachable(Scene& scene, std::vector<GameObject*>& drawn, std::vector<Candidate>& out) {
@@ -38,8 +45,7 @@ void reachable(Scene& scene, std::vector<GameObject*>& drawn, std::vector<Candid
     for (GameObject* o : drawn) {
         auto* b = o->getComponent<Button>();
         auto* img = o->getComponent<Image>();
-        if (!b || !img || !b->active() || !b->interactable || !b->focusable) continue;
-        if (!img->active() || !img->raycastTarget) continue;
+        if (!focusableNow(b, img)) continue;
         const Vec2 c = centreOf(*img);
         if (!view.contains(c) || topmostAt(c) != img) continue;
         const Rect r = img->screenRect();
@@ -58,8 +64,7 @@ bool stillReachable(Scene& scene, FocusState& st) {
     Button* b = st.focused;
     if (!b || std::find(st.buttons.begin(), st.buttons.end(), b) == st.buttons.end()) return false;
     auto* img = b->gameObject().getComponent<Image>();
-    if (!img || !b->active() || !b->interactable || !b->focusable) return false;
-    if (!img->active() || !img->raycastTarget) return false;
+    if (!focusableNow(b, img)) return false;
     const Vec2 c = centreOf(*img);
     return Canvas::screenRect().contains(c) && UiEvents::hit(scene, c) == img;
 }
