@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -11,7 +12,8 @@ template <class T>
 bool number(const std::string& s, T& out) {
     if (s.empty()) return false;
     if constexpr (std::is_floating_point_v<T>) {
-        return engine::parseFloat(s, out);
+        // No option means infinity or "not a number", and a range check lets NaN through.
+        return engine::parseFloat(s, out) && std::isfinite(out);
     } else {
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         return r.ec == std::errc() && r.ptr == s.data() + s.size();

@@ -39,9 +39,9 @@ struct AudioClip {
     bool load();
 
     // Loads a PCM WAV (8 or 16 bits, mono or stereo, any rate), or a short sound in the page's
-    // packed form (engine/audio/PackedSound.h), told apart by its first bytes; nullptr and one log
-    // line
-    // ("cannot load sound PATH: reason") on failure. Damaged files load what they really hold.
+    // packed form (engine/audio/PackedSound.h), told apart by its first bytes; nullptr and one
+    // log line ("cannot load sound PATH: reason") on failure. Damaged files load what they really
+    // hold.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);
     // The same checks and log line, reading only the headers: the samples wait for load(), or
     // are streamed when the clip is longer than `streamOver` seconds.

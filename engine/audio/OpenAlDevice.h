@@ -1,6 +1,7 @@
 #pragma once
 // The OpenAL Soft backend. Internal to engine/audio: the rest of the game sees AudioDevice only.
-// Everything here runs on the game's main thread, and only one device is open at a time (the
+// A device may be opened on another thread (the window opens it while the renderer starts) but
+// is then used from the game's main thread only, and only one device is open at a time (the
 // device makes its context current for the whole process).
 #include <unordered_map>
 #include <unordered_set>

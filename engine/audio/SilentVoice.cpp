@@ -19,9 +19,6 @@ struct FreeVoices {
     std::mutex lock;
     std::vector<void*> chunks;
     std::vector<void*> blocks;  // room for every block of every chunk, so a free never allocates
-    ~FreeVoices() {
-        for (void* c : chunks) ::operator delete(c, kAlign);
-    }
     void grow() {
         void* chunk = ::operator new(kChunk * sizeof(SilentVoice), kAlign);
         try {
@@ -36,9 +33,11 @@ struct FreeVoices {
         for (std::size_t i = kChunk; i-- > 0;) blocks.push_back(bytes + i * sizeof(SilentVoice));
     }
 };
+// Made once and never destroyed, chunks and all: a voice may be freed after static destructors
+// ran (the sequence frames' and Box2D's lists live the same way).
 FreeVoices& freeVoices() {
-    static FreeVoices list;
-    return list;
+    static FreeVoices* list = new FreeVoices;
+    return *list;
 }
 }  // namespace
 

@@ -21,7 +21,8 @@ class Component {
     virtual ~Component() = default;
 
     // Created: once, when the object is first shown in a loaded scene (at once for objects
-    // made during a frame, after the whole template tree exists).
+    // made during a frame, after the whole template tree exists). A tree taken back from its
+    // template's pool is woken and started again, after recycle().
     virtual void awake() {}
     // Scene start: once, after every creation hook of the pass, before the object's first frame.
     virtual void start() {}

@@ -33,7 +33,7 @@ class GameObject {
     bool shownInHierarchy() const { return shownInHierarchy_; }
     void setShown(bool shown);
 
-    // --- transform (z is kept but only orders nothing; rotation is degrees about z, ccw)
+    // --- transform (z is kept but orders nothing; rotation is degrees about z, ccw)
     Vec3 localPosition;
     float localRotation = 0;
     Vec2 localScale{1, 1};

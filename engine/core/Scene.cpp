@@ -110,20 +110,13 @@ GameObject* Scene::findAny(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::roots() const {
-    std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->removed_) out.push_back(o.get());
-    return out;
-}
-
 int Scene::orderOf(const Component* c) const {
     auto it = order_.find(std::type_index(typeid(*c)));
     return it == order_.end() ? 0 : it->second;
 }
 
 void Scene::restamp() {
-    static std::atomic<uint64_t> stamps{0};  // a test may run scenes on threads of its own
+    static std::atomic<uint64_t> stamps{0};  // unique over every scene of the process
     componentsStamp_ = ++stamps;
 }
 
@@ -377,8 +370,8 @@ void Scene::destroyMarked() {
     for (auto* list : {&components_, &updateList_, &fixedUpdateList_})
         list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
     restamp();
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isRemoved),
-                        pendingStart_.end());
+    std::erase_if(pendingStart_, isRemoved);
+    std::erase_if(pendingAwake_, isRemoved);
     if (anyParked) {
         moveParked(true);
         return;
@@ -419,7 +412,10 @@ void Scene::prepare(const Template& t, int count) {
         preparing_ = false;
         --buildDepth_;
         if (!root.poolRoot_ || !wholeTree(root, root.pool_)) {
-            remove(root);  // not a pooled template's: nothing to keep it for
+            // Not a pooled template's: nothing to keep it for, and nothing of it wakes (its
+            // components would otherwise wait to wake after the tree is gone).
+            remove(root);
+            std::erase_if(pendingAwake_, [](Component* c) { return c->owner_->removed_; });
             continue;
         }
         // Straight to the pool, never woken: out of the lists and of every search.

@@ -38,7 +38,7 @@ void setPooling(bool on);
 
 class Scene {
   public:
-    // `pixelsPerUnit` is the physics unit scale: world units per Box2D metre.
+    // `unitsPerMetre` is the physics unit scale: world units per Box2D metre.
     explicit Scene(std::string name, float unitsPerMetre = 1.f);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -91,7 +91,15 @@ class Scene {
                 if (!c->removed_ && (includeHidden || c->gameObject().shownInHierarchy())) return t;
         return nullptr;
     }
-    std::vector<GameObject*> roots() const;
+    // Whether `c` is still one of this scene's components of class T, shown or hidden, and not
+    // marked for removal. Compares addresses only, so a pointer kept from an earlier frame may
+    // be asked about safely.
+    template <class T>
+    bool holds(const T* c) const {
+        for (Component* x : components_)
+            if (x == c) return !x->removed_ && componentCast<T>(x);
+        return false;
+    }
     // Counts every object made and every end of frame that took objects away: a caller that
     // keeps objects it looked up by name can tell when to look again.
     uint64_t objectsVersion() const { return objectsVersion_; }
@@ -135,9 +143,8 @@ class Scene {
     friend class Component;
     void registerComponent(Component* c);
     void awaken(Component* c);
-    void queueStart(Component* c);
-    void reorder(std::type_index type, int order);  // components of `type` already added  // a
-                                                    // woken component shown again before it started
+    void queueStart(Component* c);  // a woken component shown again before it started
+    void reorder(std::type_index type, int order);  // components of `type` already added
     void flushAwake(bool sorted);
     class Batch;
     // Calls `hook` on each component of `list` that has started and is active, of those listed

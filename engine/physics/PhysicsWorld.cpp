@@ -70,7 +70,7 @@ struct alignas(16) BlockHeader {
     int32 size;
 };
 struct BlockLists {
-    std::mutex lock;  // worlds are made and stepped on any thread the tests run
+    std::mutex lock;  // shared by every world of the process
     struct List {
         int32 size = 0;
         BlockHeader* head = nullptr;

@@ -97,12 +97,6 @@ int indexOf(const std::vector<Candidate>& list, const Button* b) {
     return -1;
 }
 
-bool stillThere(Scene& scene, const Button* b) {
-    for (Button* x : scene.findComponents<Button>(true))
-        if (x == b) return true;
-    return false;
-}
-
 // The nearest candidate in the direction `d` (screen pixels, y down): distance along the way
 // counts once, distance across it twice, so a button straight ahead wins over a nearer one off
 // to the side. A button less than half the focused one's size that way is beside it, not
@@ -173,8 +167,7 @@ Rect grown(Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2
 }  // namespace
 
 void FocusNavigator::setFocused(FocusState& st, Scene& scene, Button* b, Vec2 at) {
-    if (st.focused != b && st.focused && stillThere(scene, st.focused))
-        st.focused->focused_ = false;
+    if (st.focused != b && st.focused && scene.holds(st.focused)) st.focused->focused_ = false;
     st.focused = b;
     st.shown = b != nullptr;
     st.at = at;
@@ -182,7 +175,7 @@ void FocusNavigator::setFocused(FocusState& st, Scene& scene, Button* b, Vec2 at
 }
 
 void FocusNavigator::hide(FocusState& st, Scene& scene) {
-    if (st.focused && stillThere(scene, st.focused)) st.focused->focused_ = false;
+    if (st.focused && scene.holds(st.focused)) st.focused->focused_ = false;
     st.shown = false;
 }
 
@@ -198,7 +191,7 @@ void FocusNavigator::press(FocusState& st, Button& b, Key k, uint64_t frame) {
 void FocusNavigator::release(FocusState& st, Scene& scene, bool click) {
     Button* b = st.pressing;
     st.pressing = nullptr;
-    if (!b || !stillThere(scene, b)) return;
+    if (!b || !scene.holds(b)) return;
     b->keyHeld_ = false;
     for (auto handlers = b->onRelease; auto& f : handlers) f();
     if (click && b->interactable)
@@ -217,7 +210,7 @@ std::vector<Button*> FocusNavigator::candidates(Scene& scene) {
 
 Button* FocusNavigator::focused(Scene& scene) {
     FocusState& st = state();
-    if (st.scene != &scene || !st.shown || !stillThere(scene, st.focused)) return nullptr;
+    if (st.scene != &scene || !st.shown || !scene.holds(st.focused)) return nullptr;
     return st.focused;
 }
 

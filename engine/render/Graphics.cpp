@@ -162,11 +162,6 @@ Rect pixelSnapped(Rect r) {
     return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
 
-bool stillThere(Scene& scene, Button* b) {
-    for (Button* x : scene.findComponents<Button>(true))
-        if (x == b) return true;
-    return false;
-}
 }  // namespace
 
 void UiEvents::drawOrder(Scene& scene, std::vector<GameObject*>& out) { canvasObjects(scene, out); }
@@ -184,7 +179,7 @@ void UiEvents::dispatch(Scene& scene) {
     Button*& down = pressed();
     const Input& in = input();
     if (in.touchCount() == 0) {
-        if (down && stillThere(scene, down)) down->held_ = false;
+        if (down && scene.holds(down)) down->held_ = false;
         down = nullptr;
         return;
     }
@@ -202,7 +197,7 @@ void UiEvents::dispatch(Scene& scene) {
     } else if (t.phase == TouchPhase::Ended && down) {
         Button* b = down;
         down = nullptr;
-        if (!stillThere(scene, b)) return;
+        if (!scene.holds(b)) return;
         b->held_ = false;
         for (auto handlers = b->onRelease; auto& f : handlers) f();
         Image* img = hit(scene, t.position);

@@ -51,10 +51,21 @@ TEST(Options, TheOnlineBoardsAddressIsTakenAsWrittenOrLeftToTheDataFolder) {
 
 TEST(Options, BadValuesGiveOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames", "x"}, {"--frames", "0"},  {"--seed", "-1"},         {"--screenshot", "a"},
-        {"--dump", "12"},  {"--dump", "-3:x"}, {"--size", "10x10"},      {"--autoplay-skill", "2"},
-        {"--scene"},       {"--what"},         {"--seed", "--headless"}, {"--games", "0"},
+        {"--frames", "x"},
+        {"--frames", "0"},
+        {"--seed", "-1"},
+        {"--screenshot", "a"},
+        {"--dump", "12"},
+        {"--dump", "-3:x"},
+        {"--size", "10x10"},
+        {"--autoplay-skill", "2"},
+        {"--scene"},
+        {"--what"},
+        {"--seed", "--headless"},
+        {"--games", "0"},
         {"--games", "x"},
+        {"--autoplay-skill", "nan"},
+        {"--autoplay-skill", "inf"},
     };
     for (const auto& args : bad) {
         Options o;

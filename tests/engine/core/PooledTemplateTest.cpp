@@ -153,6 +153,26 @@ TEST_F(Pooled, TreesBuiltAheadWaitUnwokenAndServeTheFirstCalls) {
     EXPECT_EQ(builds, 3);
 }
 
+TEST_F(Pooled, APlainTemplateBuiltAheadIsDestroyedWithoutWaking) {
+    const engine::Template plain = [](Scene& sc) -> GameObject& {
+        GameObject& o = sc.createObject("Plain");
+        o.addComponent<Part>("plain");
+        return o;
+    };
+    s.prepare(plain, 1);
+    s.instantiateLocal(drop, *holder);  // wakes what is waiting to wake
+    EXPECT_EQ(logged("plain.awake"), 0u);
+    frame(s);
+    EXPECT_EQ(logged("plain.gone"), 1u);
+    EXPECT_EQ(logged("plain.destroy"), 0u) << "it never woke";
+    // Waking after the tree is gone must not reach it (the sanitizer build sees the read).
+    s.prepare(plain, 1);
+    frame(s);
+    s.instantiateLocal(drop, *holder);
+    EXPECT_EQ(logged("plain.awake"), 0u);
+    EXPECT_EQ(logged("root.awake"), 2u);
+}
+
 TEST_F(Pooled, WithPoolingOffEveryCallBuildsAndRemovalDestroys) {
     engine::setPooling(false);
     s.prepare(drop, 2);
