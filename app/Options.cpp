@@ -85,8 +85,11 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.scene)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            // Empty would quietly mean the player's own folder, which a test run must not touch.
+            if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
+            if (o.inputFile.empty()) return error = "--input needs a file", false;
         } else if (a == "--leaderboard-url") {
             if (!value(v)) return false;
             o.leaderboardUrl = v;
@@ -115,5 +118,14 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             return false;
         }
     }
+    // A picture of a frame the run never reaches would silently never be written.
+    for (const auto& [name, list] :
+         {std::pair{"--screenshot", &o.screenshots}, {"--dump", &o.dumps}})
+        for (const FrameAction& fa : *list)
+            if (o.frames >= 0 && fa.frame >= o.frames)
+                return error = std::string(name) + " " + std::to_string(fa.frame) + ":" + fa.path +
+                               " comes after the last frame (--frames " + std::to_string(o.frames) +
+                               " runs frames 0 to " + std::to_string(o.frames - 1) + ")",
+                       false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "progression/UpdateStats.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "data/BallListObject.h"
 #include "data/DuckListObject.h"
@@ -15,8 +16,12 @@ void put(engine::Text* label, const std::string& value) {
 }  // namespace
 
 std::string UpdateStats::timePart(float value) {
-    const long long whole = static_cast<long long>(std::trunc(value));
-    return (whole < 10 ? "0" : "") + engine::numberText(whole);
+    // The whole part's own digits, however large: a repaired save may hold the largest float,
+    // which no integer type holds. Adding 0 turns -0 into 0.
+    const double whole = std::trunc(static_cast<double>(value)) + 0.0;
+    char digits[48];
+    std::snprintf(digits, sizeof digits, "%.0f", whole);
+    return (whole < 10 ? "0" : "") + std::string(digits);
 }
 
 void UpdateStats::start() { UpdateAllStats(); }

@@ -17,9 +17,9 @@ std::string shortestText(float value) {
         std::snprintf(buf, sizeof buf, "%g", v);
         return buf;
     }
-    // A whole number below a million (a score, a count of gems) is its digits, as the search
-    // below would find, in one step rather than several.
-    if (std::fabs(value) < 1e6f && std::trunc(value) == value) {
+    // A whole number (a score, a count of gems, a lifetime's experience) is its digits. Below a
+    // million these are what the search below finds, in one step rather than several.
+    if (std::fabs(value) < 1e15f && std::trunc(value) == value) {
         std::snprintf(buf, sizeof buf, "%.0f", v);
         return buf;
     }

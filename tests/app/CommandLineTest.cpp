@@ -53,6 +53,10 @@ TEST(Options, BadValuesGiveOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames", "x"},
         {"--frames", "0"},
+        {"--data-dir", ""},
+        {"--input", ""},
+        {"--frames", "10", "--screenshot", "10:x.png"},
+        {"--dump", "20:d.json", "--frames", "5"},
         {"--seed", "-1"},
         {"--screenshot", "a"},
         {"--dump", "12"},

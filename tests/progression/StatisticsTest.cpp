@@ -66,8 +66,17 @@ TEST(PlayTimeTexts, WholePartsWithALeadingZeroBelowTen) {
     const struct {
         float value;
         const char* text;
-    } cases[] = {{0, "00"},  {5.8f, "05"},  {7, "07"},   {9.999f, "09"},
-                 {10, "10"}, {59.9f, "59"}, {123, "123"}};
+    } cases[] = {{0, "00"},
+                 {5.8f, "05"},
+                 {7, "07"},
+                 {9.999f, "09"},
+                 {10, "10"},
+                 {59.9f, "59"},
+                 {123, "123"},
+                 // A damaged save's hours are repaired to the largest float.
+                 {3.4028235e38f, "340282346638528859811704183484516925440"},
+                 {1e10f, "10000000000"},
+                 {-0.f, "00"}};
     for (const auto& c : cases) EXPECT_EQ(UpdateStats::timePart(c.value), c.text) << c.value;
 
     InventoryObject record;

@@ -14,9 +14,13 @@
 #include "engine/core/FloatText.h"
 
 namespace {
+// What to_chars writes in the general shape, but that a whole number below 10^15 is its digits.
 std::string standardText(float value) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
+    const bool whole = std::isfinite(value) && std::trunc(value) == value;
+    const auto res = std::to_chars(
+        buf, buf + sizeof buf, value,
+        whole && std::fabs(value) < 1e15f ? std::chars_format::fixed : std::chars_format::general);
     return std::string(buf, res.ptr);
 }
 
@@ -46,9 +50,22 @@ TEST(ShortestText, WritesWhatToCharsWritesForEdgesAndAnySweepOfBitPatterns) {
                            -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
     for (float f : edges) EXPECT_EQ(engine::shortestText(f), standardText(f)) << standardText(f);
-    // Whole numbers on both sides of a million, where the digits give way to an exponent.
-    for (float f : {999999.f, -999999.f, 1e6f, -1e6f, 1000001.f, 74.f, -3.f})
-        EXPECT_EQ(engine::shortestText(f), standardText(f)) << standardText(f);
+    // Whole numbers stay digits past a million, up to where the exponent takes over.
+    const struct {
+        float value;
+        const char* text;
+    } whole[] = {{999999.f, "999999"},
+                 {-999999.f, "-999999"},
+                 {1e6f, "1000000"},
+                 {1000001.f, "1000001"},
+                 {9876543.f, "9876543"},
+                 {16777216.f, "16777216"},
+                 {74.f, "74"},
+                 {-3.f, "-3"},
+                 {1e14f, "100000000376832"},
+                 {1e15f, "1e+15"},
+                 {3.4028235e38f, "3.4028235e+38"}};
+    for (const auto& c : whole) EXPECT_EQ(engine::shortestText(c.value), c.text) << c.text;
     for (int i = -1000000; i <= 1000000; i += 997)
         ASSERT_EQ(engine::shortestText(float(i)), standardText(float(i))) << i;
 
