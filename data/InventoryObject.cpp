@@ -189,30 +189,38 @@ void InventoryObject::Load() {
     WaitForSave();
     const std::string path = saveFilePath();
     damagedOriginal_.reset();  // judged afresh from what the file holds now
+    std::string fault;
     if (!engine::fileExists(path)) {
-        setUpNewPlayer();
-        return;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            setUpNewPlayer();
+            return;
+        }
+        // A folder, a pipe or a broken link where the file belongs: moved aside like a file
+        // that cannot be read, so the next save can be written and nothing of it is lost.
+        fault = "is not a file";
     }
 
-    std::string fault;
     std::optional<std::string> text;
     engine::JsonParse parsed;
     std::size_t notUtf8 = 0;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxSaveBytes) {
-        fault = ec ? "cannot be read" : "is too large (" + std::to_string(size) + " bytes)";
-    } else if (!(text = engine::readFile(path))) {
-        fault = "cannot be read";
-    } else {
-        // A damaged byte inside a text should cost that text, not the whole record.
-        std::string clean = *text;
-        notUtf8 = engine::replaceInvalidUtf8(clean);
-        parsed = engine::parseJsonBounded(clean, kMaxSaveDepth);
-        if (!parsed.error.empty())
-            fault = "is not valid JSON (error at byte " + std::to_string(parsed.errorByte) +
-                    (notUtf8 ? " once its bytes that are not UTF-8 are replaced)" : ")");
-        else if (!parsed.value.is_object()) fault = "does not hold a JSON object";
+    if (fault.empty()) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxSaveBytes) {
+            fault = ec ? "cannot be read" : "is too large (" + std::to_string(size) + " bytes)";
+        } else if (!(text = engine::readFile(path))) {
+            fault = "cannot be read";
+        } else {
+            // A damaged byte inside a text should cost that text, not the whole record.
+            std::string clean = *text;
+            notUtf8 = engine::replaceInvalidUtf8(clean);
+            parsed = engine::parseJsonBounded(clean, kMaxSaveDepth);
+            if (!parsed.error.empty())
+                fault = "is not valid JSON (error at byte " + std::to_string(parsed.errorByte) +
+                        (notUtf8 ? " once its bytes that are not UTF-8 are replaced)" : ")");
+            else if (!parsed.value.is_object()) fault = "does not hold a JSON object";
+        }
     }
 
     // Nothing readable: keep the file beside it untouched and start as a new player, so the

@@ -331,6 +331,34 @@ TEST_P(UnusableSaveTest, IsKeptAsideAndPlayStartsFresh) {
     EXPECT_EQ(keptFiles().size(), 1u);
 }
 
+// A folder (or a link to nothing) where the file belongs is moved aside whole, so the game can
+// save again; before, it started a new player without a word and every save failed.
+TEST_F(SaveFileTest, SomethingNotAFileWhereTheSaveBelongsIsMovedAside) {
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a broken link");
+        for (const std::string& k : keptFiles()) fs::remove_all(k);
+        log.clear();
+        if (folder) {
+            fs::create_directory(savePath());
+            std::ofstream(savePath() + "/notes.txt") << "mine";
+        } else {
+            fs::create_symlink(dir + "/nowhere.json", savePath());
+        }
+        InventoryObject& inv = inventory();
+        inv.Load();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("is not a file"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("starting as a new player"), std::string::npos) << log[0];
+        const auto kept = keptFiles();
+        ASSERT_EQ(kept.size(), 1u);
+        if (folder) EXPECT_EQ(readText(kept[0] + "/notes.txt"), "mine");
+        EXPECT_TRUE(inv.Save());
+        EXPECT_TRUE(InventoryObject::WaitForSave());
+        EXPECT_TRUE(fs::is_regular_file(savePath()));
+        fs::remove(savePath());
+    }
+}
+
 // A second copy of the game on the same folder reads a damaged file but leaves it, and its
 // copies, to the copy that holds the folder.
 TEST_F(SaveFileTest, ASecondCopyLeavesADamagedFileAsItIs) {
