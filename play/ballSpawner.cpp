@@ -119,8 +119,8 @@ void ballSpawner::BuildBall(const engine::Template& type, bool secondBall) {
         }
     }
     if (ballSound && soundController) {
-        soundController->sfx.push_back(ballSound);
-        soundController->originalSfxVolume.push_back(ballSound->volume());
+        // Registered at the skin's volume first, so unmuting later brings that volume back.
+        soundController->AddSFXSource(ballSound);
         if (inventory && inventory->sfxMute) ballSound->setVolume(0);
     }
 }
