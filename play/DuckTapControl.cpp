@@ -87,4 +87,7 @@ engine::Sequence DuckTapControl::Glide(bool withSound) {
     if (hop) hop->Land(currentPositionID);
 }
 
+// The duck stops where it is, mid-glide too, and keeps isMoving and currentPosition: the next
+// game's MoveToCenter glides from the location it was leaving, so its first frame shows the duck
+// back there (and the hop standing) before it glides home.
 void DuckTapControl::GameOver() { stopAllSequences(); }

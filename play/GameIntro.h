@@ -52,6 +52,8 @@ class PauseGame : public engine::Component {
     engine::AudioSource* backgroundMusic = nullptr;
     engine::AudioSource* hardBackgroundMusic = nullptr;
     engine::AudioSource* pauseSfx = nullptr;
+    // Set on both songs at the pause, but a GameBackgroundMusic on a song sets its pitch again
+    // every frame, paused or not, so with one on each song (as in play) this is never heard.
     float pausedBackgroundMusicPitch = 0.6f;
 
     void Pause();

@@ -16,6 +16,10 @@
 #include "play/scoreHandler.h"
 
 namespace {
+// From this many gems on a pickup rings its own sound besides the wallet's tick: a threshold of
+// its own, a digit short of the wallet's cap, not that cap.
+constexpr int32_t kOwnPickupSoundFrom = 9999;
+
 void fall(engine::GameObject& o, float speed) {
     const engine::Vec3 p = o.position();
     o.setPosition(engine::Vec3(p.x, p.y - speed * engine::time().deltaTime, p.z));
@@ -84,7 +88,8 @@ void GemCollectable::onTriggerEnter(engine::GameObject& other) {
         canMove = false;
         if (animator) animator->setTrigger("Collected");
         if (score) score->collectedGems += 1;
-        if (inventory && inventory->gameCurrency >= 9999 && pickupSFX) pickupSFX->play();
+        if (inventory && inventory->gameCurrency >= kOwnPickupSoundFrom && pickupSFX)
+            pickupSFX->play();
         if (updateWallet.AddGems) updateWallet.AddGems(1, true);
         canScore = false;
     }

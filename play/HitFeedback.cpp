@@ -45,7 +45,7 @@ engine::Sequence HitFeedback::Shake() {
         const float left = std::max(0.f, 1 - t / flashTime);
         if (flash) flash->color.a = flashAlpha * left * left;
         if (look_) {
-            // Red and white in turn, easing back to its own colours.
+            // Red and white in turn, switched hard; white is no tint, the duck's own colours.
             const bool red = static_cast<int>(t / 0.08f) % 2 == 0 && t < blinkTime;
             look_->color = red ? palette::hitFlash : palette::white;
         }
@@ -57,5 +57,5 @@ engine::Sequence HitFeedback::Shake() {
         flash->color.a = 0;
         flash->gameObject().setShown(false);
     }
-    if (look_) look_->color = palette::white;
+    if (look_) look_->color = palette::white;  // ends untinted, whatever the last blink was
 }

@@ -187,6 +187,7 @@ void ballMovement::Bounce() {
 
 void ballMovement::RandomPick() {
     previousBouncePosition = newBouncePosition;
+    if (!locationSpawnerScript) return;  // no row to pick from: keep the target
     const auto& locations = locationSpawnerScript->locations;
     // With fewer than two distinct x positions no other location exists; give up rather
     // than spin forever.

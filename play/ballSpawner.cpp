@@ -21,7 +21,9 @@ void ballSpawner::start() {
         locationSpawnerScript = o->getComponent<locationSpawner>();
         floorPosition = o->position().y;
     }
-    const auto& locs = locationSpawnerScript->locations;
+    // Without a row the spawn points stand either side of x = 0, as for an empty row.
+    static const std::vector<GameObject*> kNoRow;
+    const auto& locs = locationSpawnerScript ? locationSpawnerScript->locations : kNoRow;
     const engine::Template prefab = ballSpawnLocationPrefab ? ballSpawnLocationPrefab : marker;
     const float firstX = locs.empty() ? 0.f : locs.front()->position().x;
     const float lastX = locs.empty() ? 0.f : locs.back()->position().x;
@@ -117,8 +119,8 @@ void ballSpawner::BuildBall(const engine::Template& type, bool secondBall) {
         }
     }
     if (ballSound && soundController) {
-        soundController->sfx.push_back(ballSound);
-        soundController->originalSfxVolume.push_back(ballSound->volume());
+        // Registered at the skin's volume first, so unmuting later brings that volume back.
+        soundController->AddSFXSource(ballSound);
         if (inventory && inventory->sfxMute) ballSound->setVolume(0);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the balls of a game into the field: the first when a game begins, the second a delay
 // after the score reaches the second-ball threshold.
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -62,7 +63,8 @@ class ballSpawner : public engine::Component {
     engine::Sequence SpawnSecondBall();
     void BuildBall(const engine::Template& type, bool secondBall);
     // A ball of `type` with the picture of `look` hung below it, as one pooled tree: the next
-    // game's balls are the last game's, not new ones.
+    // game's balls are the last game's, not new ones. `type` is one of this spawner's own
+    // templates, which outlive the kinds; the reference returned stays valid as kinds are added.
     const engine::Template& ballOf(const engine::Template& type, const BallObject* look);
     const BallObject* lookOf(bool secondBall) const;  // the equipped picture of that ball
     struct BallKind {
@@ -70,6 +72,6 @@ class ballSpawner : public engine::Component {
         const BallObject* look;
         engine::Template make;
     };
-    std::vector<BallKind> kinds_;
+    std::deque<BallKind> kinds_;          // a deque: a new kind never moves the ones handed out
     engine::Sequence pendingSecondBall_;  // created fresh per game, started by ballNumber 2
 };

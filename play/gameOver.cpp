@@ -57,18 +57,9 @@ void gameOver::GameOver() {
     if (inventory) inventory->Save();
 
     for (GameObject* ball : scene().findAllWithLabel("Ball")) {
+        // The source leaves the registry with its recorded volume, so the lists stay aligned.
         auto* source = ball->getComponent<engine::AudioSource>();
-        if (soundController && source) {
-            auto& sfx = soundController->sfx;
-            for (size_t i = 0; i < sfx.size(); ++i) {
-                if (sfx[i] != source) continue;
-                // The volume and the source leave together, so the lists stay aligned.
-                soundController->originalSfxVolume.erase(
-                    soundController->originalSfxVolume.begin() + static_cast<long>(i));
-                sfx.erase(sfx.begin() + static_cast<long>(i));
-                break;
-            }
-        }
+        if (soundController && source) soundController->RemoveSFXSource(source);
         if (auto* m = ball->getComponent<ballMovement>()) m->FreezeBalls();
     }
     if (ballSpawnerScript && ballSpawnerScript->secondBallHasSpawned) {

@@ -41,7 +41,7 @@ engine::Sequence UpdateWallet::_AddGems(int32_t numToAdd, bool isCollectable) {
     for (int32_t i = 0; i < numToAdd; ++i) {
         if (!inventory) break;
         inventory->lifetimeGemsCollected += 1;
-        if (inventory->gameCurrency < kWalletCap) {
+        if (inventory->gameCurrency < InventoryObject::kMaxGems) {
             play(countUpSFX);
             inventory->AddGameCurrency(1);
             showCount();
@@ -110,7 +110,7 @@ void UpdateWallet::showCount() {
 }
 
 void UpdateWallet::placeIcon(int32_t n) {
-    if (!gem || n > kWalletCap) return;
+    if (!gem || n > InventoryObject::kMaxGems) return;
     const float x = n >= 10000 ? xxxxxPosition : (n >= 1000 ? xxxxPosition : xxxPosition);
     gem->localPosition = {x, gemYPos, gemZPos};
 }

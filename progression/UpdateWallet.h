@@ -16,8 +16,6 @@ class InventoryObject;
 
 class UpdateWallet : public engine::Component {
   public:
-    static constexpr int32_t kWalletCap = 99999;
-
     engine::Text* walletText = nullptr;
     engine::Image* gemImage = nullptr;  // its colour follows the text's
     InventoryObject* inventory = nullptr;

@@ -222,3 +222,32 @@ TEST_F(Targeting, ARandomPickWithNoOtherLocationKeepsItsTargetInsteadOfHanging) 
     EXPECT_FLOAT_EQ(ball->newBouncePosition, x(0));
     EXPECT_EQ(ball->GetSecondClosestBounceLocation(row->locationsTransform), row->locations[0]);
 }
+
+// A field built without a bounce row: the spawner still puts a ball in, and the ball's random
+// pick, having nowhere to go, keeps its target.
+TEST(NoBounceRow, TheSpawnerAndItsBallCarryOnWithoutOne) {
+    engine::Scene s("T");
+    ballSpawner* spawner = nullptr;
+    s.begin([&](engine::Scene& sc) {
+        auto& sp = sc.createObject("Ball Spawner");
+        sp.label = "Ball Spawner";
+        spawner = &sp.addComponent<ballSpawner>();
+        spawner->ballOneType = [](engine::Scene& in) -> engine::GameObject& {
+            auto& b = in.createObject("Ball One");
+            b.label = "Ball";
+            b.addComponent<ballMovement>();
+            return b;
+        };
+    });
+    spawner->ballNumber = 1;
+    s.update(1.f / 60.f);
+    s.endFrame();
+    ASSERT_NE(spawner->ballMovementScript, nullptr);
+    ballMovement& ball = *spawner->ballMovementScript;
+    const float start = spawner->spawnLoc->position().x;
+    EXPECT_FLOAT_EQ(ball.newBouncePosition, start);
+    ball.Bounce();  // the first landing
+    ball.bouncing = false;
+    ball.Bounce();  // a random pick with no row
+    EXPECT_FLOAT_EQ(ball.newBouncePosition, start);
+}
