@@ -59,16 +59,6 @@ engine::Animator& popper(GameObject& o, float delay, std::function<void()> appea
     return a;
 }
 
-engine::Button& revealButton(GameObject& parent, const std::string& name, const std::string& family,
-                             const std::string& caption, const kit::Translations& words, Vec3 at,
-                             InventoryObject& inventory) {
-    engine::Button& b = kit::captionedButton(parent, name, family, caption, at);
-    kit::localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(), inventory,
-                   words);
-    kit::buttonSounds(b);
-    return b;
-}
-
 }  // namespace
 
 void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu,
@@ -301,10 +291,11 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
                                       {190, 80}, kit::TextStyle().outlined(4));
     kit::localized(newWord, inventory, {"NOUVEAU", "NEW!", "新！"}).frenchFontSize = 32;
 
-    engine::Button& ok = revealButton(panel, "Skin OK Button", "btn_green", "OK",
-                                      {"OK", "OK", "好的"}, {-230, -640}, inventory);
-    engine::Button& share = revealButton(panel, "Share Button", "btn_blue", "Share",
-                                         {"Partager", "シェア", "分享"}, {230, -640}, inventory);
+    engine::Button& ok = kit::localizedButton(panel, "Skin OK Button", "btn_green", "OK",
+                                              {"OK", "OK", "好的"}, {-230, -640}, inventory);
+    engine::Button& share =
+        kit::localizedButton(panel, "Share Button", "btn_blue", "Share",
+                             {"Partager", "シェア", "分享"}, {230, -640}, inventory);
     ok.focusFirst = true;
     auto& sharer = share.gameObject().addComponent<ShareButton>();
     // The words that go with the picture, in the player's language when they share.

@@ -6,7 +6,6 @@
 #include "data/InventoryObject.h"
 #include "effects/ButtonSpriteStateSwitcher.h"
 #include "effects/PopOnShow.h"
-#include "effects/PressedLabel.h"
 #include "effects/TextPunch.h"
 #include "effects/Twinkle.h"
 #include "engine/anim/Animator.h"
@@ -41,35 +40,8 @@ constexpr float kBannerY = 600;
 constexpr TextStyle kInk = kit::style::inkOnCream;
 constexpr engine::HAlign kLeft = engine::HAlign::Left, kRight = engine::HAlign::Right;
 
-GameObject& object(Scene& s, const std::string& name, GameObject* parent, Vec3 at = {}) {
-    return kit::object(s, name, parent, at);
-}
-
-void sinkWithFace(GameObject& label, GameObject& button, float k) {
-    auto& p = label.addComponent<PressedLabel>();
-    p.face = button.getComponent<engine::Image>();
-    p.drop = 12 * k;
-}
-
-// A wide button of the sprite family with a centred white label; presses and releases click.
-engine::Button& wideButton(Scene& s, GameObject& parent, const std::string& name, Vec3 at,
-                           const std::string& family, float width, const std::string& label,
-                           const kit::Translations& words, InventoryObject& inventory, Color edge,
-                           ButtonSFX& sfx) {
-    GameObject& o = object(s, name, &parent, at);
-    const float k = width / 560.f;
-    engine::Button& b = kit::button(o, family, {width, 180 * k});
-    kit::wireClicks(b, sfx);
-    // The label sits on the face, which is 12 px above the button's centre line.
-    engine::Text& t = kit::caption(b, name + " Label", label, {0, 6 * k}, 70 * k,
-                                   {width - 40, 130 * k}, TextStyle().shadowed(edge));
-    kit::localized(t, inventory, words);
-    sinkWithFace(t.gameObject(), o, k);
-    return b;
-}
-
 GameObject& sparkles(Scene& s, GameObject& parent, const std::string& name, Vec3 at, bool left) {
-    GameObject& group = object(s, name, &parent, at);
+    GameObject& group = kit::object(s, name, &parent, at);
     struct Star {
         Vec2 offset;
         float size;
@@ -83,7 +55,7 @@ GameObject& sparkles(Scene& s, GameObject& parent, const std::string& name, Vec3
     int n = 0;
     for (const Star& st : stars) {
         const float x = left ? st.offset.x : -st.offset.x;
-        GameObject& o = object(s, name + " " + std::to_string(++n), &group, {x, st.offset.y});
+        GameObject& o = kit::object(s, name + " " + std::to_string(++n), &group, {x, st.offset.y});
         kit::image(o, "sparkle", {st.size, st.size}).color = st.tint;
         auto& tw = o.addComponent<Twinkle>();
         tw.phase = st.phase;
@@ -142,13 +114,13 @@ PopOnShow& pop(GameObject& on, GameObject& target, float from, float seconds,
 GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& inventory,
                                 GameObject& gameHandler, UpdateWallet& wallet,
                                 AdManager* adManager) {
-    GameObject& root = object(s, "Game Over UI", &canvas);
+    GameObject& root = kit::object(s, "Game Over UI", &canvas);
     root.label = "Game Over UI";
     auto& ui = root.addComponent<GameOverUI>();
     auto& levels = root.addComponent<LevelSystemScript>();
 
     // --- sounds
-    GameObject& sounds = object(s, "Game Over Sounds", &root);
+    GameObject& sounds = kit::object(s, "Game Over Sounds", &root);
     engine::AudioSource& counterBlip =
         kit::effectSound(sounds, "Counter Blip", "counter_tick", 0.55f);
     engine::AudioSource& expBlip = kit::effectSound(sounds, "Exp Blip", "exp_tick", 0.5f);
@@ -157,14 +129,14 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     ButtonSFX& clicks = kit::clicks(sounds, {"Button Press", "Button Release", 0.8f, 0.8f});
 
     // --- veil and panel
-    GameObject& veil = object(s, "Game Over Background", &root);
+    GameObject& veil = kit::object(s, "Game Over Background", &root);
     kit::image(veil, "white", {2600, 3600}).color = palette::veil;
-    GameObject& panel = object(s, "Game Over Panel", &root, {0, kPanelY});
+    GameObject& panel = kit::object(s, "Game Over Panel", &root, {0, kPanelY});
     panel.setShown(false);
     kit::panel(panel, "Panel", "panel", {920, 1200});
-    GameObject& banner = object(s, "Banner", &panel, {0, kBannerY});
+    GameObject& banner = kit::object(s, "Banner", &panel, {0, kBannerY});
     kit::image(banner, "banner", {760, 200});
-    GameObject& title = object(s, "Title", &banner, {0, 14});
+    GameObject& title = kit::object(s, "Title", &banner, {0, 14});
     engine::Text& titleText = kit::text(title, "Game Over", 86, {540, 110},
                                         TextStyle().shadowed(palette::titleRed, {0, -7}));
     // Longer titles and the CJK faces' taller lines draw smaller to stay on the ribbon.
@@ -173,19 +145,19 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     animateBackground(veil, panel, banner);
 
     // --- counters: score, best and gems
-    GameObject& counters = object(s, "Counters", &panel);
-    GameObject& finalScore = object(s, "Final Score", &counters, {0, 372});
+    GameObject& counters = kit::object(s, "Counters", &panel);
+    GameObject& finalScore = kit::object(s, "Final Score", &counters, {0, 372});
     kit::text(finalScore, "0", 220, {720, 250}, kInk);
     finalScore.addComponent<TextPunch>().amount = 0.1f;
     GameObject& left = sparkles(s, counters, "Sparkles Left", {-200, 372}, true);
     GameObject& right = sparkles(s, counters, "Sparkles Right", {200, 372}, false);
 
-    GameObject& bestRow = object(s, "Best Row", &counters, {0, 196});
+    GameObject& bestRow = kit::object(s, "Best Row", &counters, {0, 196});
     kit::panel(bestRow, "Trophy", "icon_trophy", {84, 84}, {-322, 4});
-    GameObject& bestWord = object(s, "Best Text", &bestRow, {-125, 0});
+    GameObject& bestWord = kit::object(s, "Best Text", &bestRow, {-125, 0});
     engine::Text& bestText = kit::text(bestWord, "Best", 58, {300, 90}, kInk.aligned(kLeft));
     kit::localized(bestText, inventory, {"Record", "ベスト", "最高分"});
-    GameObject& highScore = object(s, "High Score Text", &bestRow, {-8, 0});
+    GameObject& highScore = kit::object(s, "High Score Text", &bestRow, {-8, 0});
     kit::text(highScore, "0", 66, {220, 90}, kInk.aligned(kLeft));
     // The score starts just past the word, however long the word is in the player's language.
     auto& afterBest = highScore.addComponent<AfterWord>();
@@ -194,16 +166,16 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     afterBest.rightEdge = 134;  // clear of the gem icon
     highScore.addComponent<TextPunch>().amount = 0.1f;
     kit::panel(bestRow, "Gem Icon", "icon_gem", {64, 72}, {178, 4});
-    GameObject& gems = object(s, "Total Gems Text", &bestRow, {330, 0});
+    GameObject& gems = kit::object(s, "Total Gems Text", &bestRow, {330, 0});
     kit::text(gems, "0", 66, {220, 90}, kInk.aligned(kLeft));
 
     // --- level and experience bar
-    GameObject& levelRow = object(s, "Level Row", &panel, {0, 52});
-    GameObject& levelWord = object(s, "Level Word", &levelRow, {-150, -4});
+    GameObject& levelRow = kit::object(s, "Level Row", &panel, {0, 52});
+    GameObject& levelWord = kit::object(s, "Level Word", &levelRow, {-150, -4});
     engine::Text& levelWordText = kit::text(levelWord, "Level", 56, {400, 90}, kInk.aligned(kLeft));
     // A box of no width pins the number's left edge to its object, just past the word, so
     // its pop grows it rightwards and never over the word, whatever its digits.
-    GameObject& levelNumber = object(s, "Level Number", &levelRow, {-180, 0});
+    GameObject& levelNumber = kit::object(s, "Level Number", &levelRow, {-180, 0});
     engine::Text& levelNumberText =
         kit::text(levelNumber, "1", 84, {0, 110},
                   TextStyle(palette::blue).aligned(kLeft).shadowed(palette::inkAt(0.25f), {0, -4}));
@@ -211,28 +183,28 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     auto& afterLevel = levelNumber.addComponent<AfterWord>();
     afterLevel.word = &levelWordText;
     afterLevel.gap = 22;
-    GameObject& expLabel = object(s, "Exp Text", &levelRow, {170, -8});
+    GameObject& expLabel = kit::object(s, "Exp Text", &levelRow, {170, -8});
     engine::Text& expText =
         kit::text(expLabel, "0/0", 46, {360, 80}, TextStyle(palette::inkSoft).aligned(kRight));
 
-    GameObject& bar = object(s, "Exp Bar", &panel, {0, -50});
+    GameObject& bar = kit::object(s, "Exp Bar", &panel, {0, -50});
     // The frame's trough is translucent, so the fill goes on top; it stops inside the outline.
     kit::panel(bar, "Exp Bar Frame", "exp_bar_frame", {700, 70});
     auto& fill = kit::panel(bar, "Exp Bar Fill", "exp_bar_fill", {700, 70});
     // The tip is authored at the full position: the inner area ends 10 px inside the frame.
-    GameObject& tip = object(s, "Exp Bar Tip", &bar, {340, 0});
-    GameObject& plus = object(s, "Plus Exp", &panel, {340, -122});
+    GameObject& tip = kit::object(s, "Exp Bar Tip", &bar, {340, 0});
+    GameObject& plus = kit::object(s, "Plus Exp", &panel, {340, -122});
     engine::Text& plusText = kit::text(
         plus, "+0", 54, {300, 80},
         TextStyle(palette::expGreen).shadowed(palette::withAlpha(palette::white, 0.9f), {0, -3}));
 
     // --- the advertisement offer
-    GameObject& adMessage = object(s, "Ad Message", &panel, {0, -236});
+    GameObject& adMessage = kit::object(s, "Ad Message", &panel, {0, -236});
     // The advertising manager owns the offer's words; the screen shows them at each game end.
     engine::Text& adText = kit::text(adMessage, adManager ? adManager->engDefaultMessage : "", 38,
                                      {780, 116}, palette::inkSoft);
     adText.wrap = true;  // tall enough for two lines in the CJK faces, which run taller
-    GameObject& offer = object(s, "EXP Button", &panel, {0, -376});
+    GameObject& offer = kit::object(s, "EXP Button", &panel, {0, -376});
     engine::Button& offerButton = kit::button(offer, "btn_orange", {420, 135});
     auto& offerLook = offer.addComponent<ButtonSpriteStateSwitcher>();
     offerLook.originalNormalSprite = engine::sprites().get("btn_orange");
@@ -247,14 +219,25 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
     engine::Text& offerText = kit::caption(offerButton, "EXP Button Label", "×2 EXP", {0, 5}, 64,
                                            {380, 100}, TextStyle().shadowed(palette::orange));
     kit::localized(offerText, inventory, {"XP ×2", "経験値2倍", "经验翻倍"});
-    sinkWithFace(offerText.gameObject(), offer, 0.75f);
+    kit::sinkWithFace(offerText.gameObject(), offer, 0.75f);
 
     // --- buttons, under the panel
-    GameObject& buttons = object(s, "Buttons", &panel, {0, -770});
-    wideButton(s, buttons, "Menu Button", {-238, 0}, "btn_blue", 440, "Menu",
-               {"Menu", "メニュー", "菜单"}, inventory, palette::blue, clicks);
-    wideButton(s, buttons, "Play Again Button", {238, 0}, "btn_green", 440, "Play Again",
-               {"Rejouer", "もう一度", "再玩一次"}, inventory, palette::green, clicks);
+    GameObject& buttons = kit::object(s, "Buttons", &panel, {0, -770});
+    // The labels sit on the faces, which are 12 px above the buttons' centre lines.
+    auto label = [](const std::string& name, Color edge) {
+        constexpr float kWidth = 440, k = kWidth / 560.f;
+        return kit::WideLabel{.name = name + " Label",
+                              .at = {0, 6 * k},
+                              .fontSize = 70 * k,
+                              .box = {kWidth - 40, 130 * k},
+                              .style = TextStyle().shadowed(edge)};
+    };
+    kit::wideButton(buttons, "Menu Button", "btn_blue", {-238, 0}, 440, "Menu",
+                    label("Menu Button", palette::blue), {"Menu", "メニュー", "菜单"}, inventory,
+                    &clicks);
+    kit::wideButton(buttons, "Play Again Button", "btn_green", {238, 0}, 440, "Play Again",
+                    label("Play Again Button", palette::green), {"Rejouer", "もう一度", "再玩一次"},
+                    inventory, &clicks);
     if (auto* ender = gameHandler.getComponent<gameOver>()) {
         auto* again = buttons.findChild("Play Again Button")->getComponent<engine::Button>();
         auto* menu = buttons.findChild("Menu Button")->getComponent<engine::Button>();
@@ -348,14 +331,14 @@ UpdateWallet& buildWallet(Scene& s, GameObject& canvas) {
 }
 
 UpdateWallet& buildWallet(Scene& s, GameObject& canvas, InventoryObject& inventory, Vec3 position) {
-    GameObject& root = object(s, "Wallet", &canvas, position);
+    GameObject& root = kit::object(s, "Wallet", &canvas, position);
     root.label = "Wallet";
     // The number grows leftwards from a fixed right edge; the icon steps aside with it.
-    GameObject& number = object(s, "Wallet Text", &root, {-190, 0});
+    GameObject& number = kit::object(s, "Wallet Text", &root, {-190, 0});
     engine::Text& label =
         kit::text(number, "0", 78, {380, 110}, kit::style::whiteOnInk.aligned(kRight));
     number.addComponent<TextPunch>().amount = 0.12f;
-    GameObject& icon = object(s, "Wallet Gem", &root, {-200, 4});
+    GameObject& icon = kit::object(s, "Wallet Gem", &root, {-200, 4});
     engine::Image& gem = kit::image(icon, "icon_gem", {72, 81});
 
     auto& w = root.addComponent<UpdateWallet>();

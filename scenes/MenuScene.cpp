@@ -16,17 +16,13 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/BackgroundScrolling.h"
-#include "effects/Panner.h"
 #include "effects/PopOnShow.h"
-#include "effects/Spin.h"
 #include "effects/TilingPanner.h"
 #include "effects/YSpin.h"
-#include "effects/cameraResolution.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "menu/IntroScript.h"
 #include "menu/LoadedLanguage.h"
 #include "menu/MenuController.h"
@@ -40,6 +36,7 @@
 #include "scenes/GameOverScreen.h"
 #include "scenes/Logo.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/PondScenery.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinMenu.h"
 #include "services/PlayGamesServices.h"
@@ -56,9 +53,9 @@ using engine::Vec3;
 
 namespace {
 
+using pond::kDuckY;
+
 constexpr float kPixelsPerUnit = 60;
-constexpr float kFloorY = -10.f;  // the pads' row, as in the play scene
-constexpr float kDuckY = kFloorY + 1.15f;
 constexpr float kFadeTime = 0.35f;     // each half of a menu switch
 constexpr int kSunTapsToCreepy = 7;    // taps on the sun that turn the pond dark
 constexpr float kSunTapMemory = 1.6f;  // seconds a tap on the sun is remembered
@@ -67,34 +64,6 @@ constexpr Vec3 kBackAt{-370, -560};    // the Back Button in a frame's bottom-le
 
 const kit::TextStyle kOnSky = kit::TextStyle().outlined(5);
 const kit::TextStyle kTitle = kit::TextStyle().shadowed(palette::inkAt(0.5f), {0, -5});
-
-GameObject& canvasAt(Scene& s, const char* name, int order) {
-    GameObject& c = kit::object(s, name);
-    c.addComponent<engine::Canvas>().sortingOrder = order;
-    return c;
-}
-
-// A full-screen black veil that catches every touch while it is shown. "Is Fading" darkens
-// it, "Is Reappearing" clears it; both take `seconds` of game time.
-engine::Animator& blackVeil(Scene& s, GameObject& canvas, const char* name, float seconds) {
-    GameObject& veil = kit::object(s, name, &canvas);
-    kit::image(veil, "fade_black", {1300, 2200}, true).color.a = 1;
-    auto& a = veil.addComponent<engine::Animator>();
-    a.addClip(Clip{"Black", 0, false, {{nullptr, Prop::Alpha, {{0, 1}}}}, {}});
-    a.addClip(Clip{"Is Fading",
-                   seconds,
-                   false,
-                   {{nullptr, Prop::Alpha, {{0, 0}, {seconds, 1, Ease::InOut}}}},
-                   {}});
-    a.addClip(Clip{"Is Reappearing",
-                   seconds,
-                   false,
-                   {{nullptr, Prop::Alpha, {{0, 1}, {seconds, 0, Ease::InOut}}}},
-                   {}});
-    a.addTrigger("Is Fading", "Is Fading");
-    a.addTrigger("Is Reappearing", "Is Reappearing");
-    return a;
-}
 
 // A round button with an icon on its face and a short caption under it, clicking as it goes.
 // `frenchSize` shrinks a French caption that runs longer than the English.
@@ -118,17 +87,6 @@ engine::Button& backButton(Scene& s, GameObject& parent, Vec3 at = kBackAt) {
     GameObject& o = kit::object(s, "Back Button", &parent, at);
     engine::Button& b = kit::button(o, "btn_round", {140, 140});
     kit::panel(o, "Icon", "icon_back", {80, 80}, {0, 4});
-    kit::buttonSounds(b);
-    return b;
-}
-
-engine::Button& wideButton(GameObject& parent, const std::string& name, const std::string& family,
-                           const std::string& caption, const kit::Translations& words, Vec3 at,
-                           InventoryObject& inventory, float frenchSize = 0) {
-    engine::Button& b = kit::captionedButton(parent, name, family, caption, at);
-    kit::localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(), inventory,
-                   words)
-        .frenchFontSize = frenchSize;
     kit::buttonSounds(b);
     return b;
 }
@@ -193,34 +151,16 @@ void buildMenuScene(Scene& s) {
     auto& leaderboard = services.addComponent<ShowLeaderboard>();
 
     // --- the scenery: the play scene's pond, calm, with the duck waiting on the middle pad
-    GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
-    auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = 16;
-    camera.background = palette::sky;
-    cam.addComponent<cameraResolution>();
-    kit::sprite(kit::object(s, "Sky"), "sky", kit::Sky);
-    GameObject& clouds = kit::object(s, "Clouds");
-    clouds.addComponent<Panner>().panSpeed = 0.35f;
-    const struct {
-        const char* sprite;
-        float x, y;
-    } cloudSpots[] = {{"cloud1", -7, 4.5f}, {"cloud3", 4, 2.5f}, {"cloud2", 13, 5.5f}};
-    for (const auto& c : cloudSpots)
-        kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
-    GameObject& windmill = kit::object(s, "Windmill", nullptr, {6.2f, -3.4f});
-    kit::sprite(windmill, "windmill_tower", kit::Far, 1).size = {2.1f, 4.2f};
-    GameObject& blades = kit::object(s, "Windmill Blades", &windmill, {0, 1.36f});
-    kit::sprite(blades, "windmill_blades", kit::Far, 2).size = {3.4f, 3.4f};
-    blades.addComponent<Spin>().spinSpeed = 30;
-    GameObject& pond = kit::object(s, "Pond", nullptr, {0, -16.f + 640.f / 60.f / 2.f});
-    kit::sprite(pond, "pond_floor", kit::Pond);
+    pond::camera(s);
+    constexpr pond::CloudSpot kClouds[] = {
+        {"cloud1", -7, 4.5f}, {"cloud3", 4, 2.5f}, {"cloud2", 13, 5.5f}};
+    pond::scenery(s, nullptr, {.clouds = kClouds, .cloudSpeed = 0.35f, .bladeSpeed = 30});
     // Little waves roll along the pond's far edge.
     GameObject& waves = kit::object(s, "Waves", nullptr, {0, -5.6f});
     kit::sprite(waves, "wave_strip", kit::Pond, 1);
     waves.addComponent<TilingPanner>().panSpeed = -0.6f;
-    for (int i = 0; i < 5; ++i)
-        kit::sprite(kit::object(s, "Lily Pad", nullptr, {-6.27f + 3.136f * i, kFloorY - 0.25f}),
-                    "lily_pad", kit::Pads);
+    // The menu's own row of pads, wider than the play field's.
+    pond::lilyPads(s, nullptr, -6.27f, 3.136f);
     GameObject& duck = kit::object(s, "Menu Duck", nullptr, {0, kDuckY});
     engine::SpriteRenderer& duckPicture = kit::sprite(duck, "duck_classic", kit::Duck);
     duck.addComponent<SetDuckSkin>().inventory = &inventory;
@@ -236,14 +176,12 @@ void buildMenuScene(Scene& s) {
               {nullptr, Prop::ScaleY, {{0, 1}, {0.3f, 1}, {0.33f, 0.8f, Ease::Out}, {0.35f, 1}}}},
              {}});
     duckHop.addTrigger("Hop", "Hop");
-    kit::sprite(kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f}), "duck_reflection",
-                kit::Reflection);
-    const struct { float x, y; } reedSpots[] = {{-8.2f, -12.8f}, {8.3f, -12.6f}};
-    for (const auto& r : reedSpots)
-        kit::sprite(kit::object(s, "Reeds", nullptr, {r.x, r.y}), "reeds", kit::Front);
+    kit::sprite(kit::object(s, "Duck Reflection", nullptr, {0, pond::kReflectionY}),
+                "duck_reflection", kit::Reflection);
+    pond::reeds(s, nullptr, pond::Reeds::Still);
 
     // The dusk that gathers over the pond while the player taps the sun.
-    GameObject& sceneryCanvas = canvasAt(s, "Scenery Canvas", -5);
+    GameObject& sceneryCanvas = kit::canvas(s, "Scenery Canvas", -5);
     engine::Image& dusk = kit::image(kit::object(s, "Dusk", &sceneryCanvas), "white", {1300, 2200});
     dusk.color = palette::withAlpha(palette::veil, 0);
 
@@ -264,10 +202,10 @@ void buildMenuScene(Scene& s) {
     engine::AudioSource& creepyMusic = song("Creepy Music", "song_creepy", 0.6f);
 
     // --- the canvases, back to front
-    GameObject& menuCanvas = canvasAt(s, "Menu Canvas", 0);
-    GameObject& walletCanvas = canvasAt(s, "Wallet Canvas", 10);
-    GameObject& creepyCanvas = canvasAt(s, "Creepy Canvas", 20);
-    GameObject& fadeCanvas = canvasAt(s, "Fade Canvas", 30);
+    GameObject& menuCanvas = kit::canvas(s, "Menu Canvas", 0);
+    GameObject& walletCanvas = kit::canvas(s, "Wallet Canvas", 10);
+    GameObject& creepyCanvas = kit::canvas(s, "Creepy Canvas", 20);
+    GameObject& fadeCanvas = kit::canvas(s, "Fade Canvas", 30);
 
     // The gem counter stays in view on every panel but the creepy one, so gains count up. Its
     // number grows leftwards: set in far enough that a five-digit count keeps its gem on screen.
@@ -282,7 +220,8 @@ void buildMenuScene(Scene& s) {
     GameObject& controllerObj = kit::object(s, "Menu Controller");
     auto& menu = controllerObj.addComponent<MenuController>();
     auto& fade = controllerObj.addComponent<MenuFade>();
-    engine::Animator& fader = blackVeil(s, fadeCanvas, "Fader", kFadeTime);
+    engine::Animator& fader =
+        kit::blackVeil(fadeCanvas, "Fader", {.fading = kFadeTime, .reappearing = kFadeTime});
     // Away until a switch needs it: the fade's own start waits, hidden, with the controller
     // through the intro.
     fader.gameObject().setShown(false);
@@ -474,8 +413,8 @@ void buildMenuScene(Scene& s) {
     };
     float cheatY = 330;
     for (const auto& c : cheatButtons) {
-        engine::Button& b =
-            wideButton(cheatMenu, c.name, c.family, c.caption, c.words, {0, cheatY}, inventory, 52);
+        engine::Button& b = kit::localizedButton(cheatMenu, c.name, c.family, c.caption, c.words,
+                                                 {0, cheatY}, inventory, 52);
         b.onClick.push_back([&cheats, op = c.op] { (cheats.*op)(); });
         cheatY -= 165;
     }
@@ -516,7 +455,8 @@ void buildMenuScene(Scene& s) {
     });
 
     // --- the intro: black, then three sounds while the logo stamps in
-    engine::Animator& introFade = blackVeil(s, fadeCanvas, "Intro Fade", 0.5f);
+    engine::Animator& introFade =
+        kit::blackVeil(fadeCanvas, "Intro Fade", {.fading = 0.5f, .reappearing = 0.5f});
     GameObject& introObj = kit::object(s, "Intro");
     auto& intro = introObj.addComponent<IntroScript>();
     intro.menuController = &controllerObj;

@@ -2,7 +2,6 @@
 // game-over screen. Positions are reference pixels of the 1080 x 1920 screen, centre origin.
 #include "effects/ButtonSpriteStateSwitcher.h"
 #include "effects/EaseShow.h"
-#include "effects/PressedLabel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "menu/SoundController.h"
@@ -29,33 +28,6 @@ using engine::Prop;
 using engine::Scene;
 
 namespace {
-GameObject& canvasAt(Scene& s, const char* name, int order) {
-    GameObject& c = kit::object(s, name);
-    c.addComponent<engine::Canvas>().sortingOrder = order;
-    return c;
-}
-
-// A full-screen black veil: "Is Reappearing" fades the scene in, "Is Fading" out.
-engine::Animator& buildFade(Scene& s, GameObject& canvas) {
-    GameObject& veil = kit::object(s, "Fade", &canvas);
-    auto& img = kit::image(veil, "fade_black", {1300, 2200}, false);
-    img.color.a = 1;
-    auto& a = veil.addComponent<engine::Animator>();
-    a.unscaledTime = true;
-    a.addClip(Clip{"Black", 0, false, {{nullptr, Prop::Alpha, {{0, 1}}}}, {}});
-    a.addClip(Clip{"Is Reappearing",
-                   0.6f,
-                   false,
-                   {{nullptr, Prop::Alpha, {{0, 1}, {0.6f, 0, Ease::InOut}}},
-                    {nullptr, Prop::Shown, {{0, 1}, {0.6f, 0}}}},
-                   {}});
-    a.addClip(Clip{
-        "Is Fading", 0.5f, false, {{nullptr, Prop::Alpha, {{0, 0}, {0.5f, 1, Ease::InOut}}}}, {}});
-    a.addTrigger("Is Reappearing", "Is Reappearing");
-    a.addTrigger("Is Fading", "Is Fading");
-    return a;
-}
-
 engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, const char* family,
                             engine::Vec3 at, float size) {
     GameObject& o = kit::object(s, name, &parent, at);
@@ -63,27 +35,11 @@ engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, cons
     kit::buttonSounds(b);
     return b;
 }
-
-engine::Button& wideButton(Scene& s, GameObject& parent, const char* name, const char* family,
-                           engine::Vec3 at, const std::string& label,
-                           const kit::Translations& words, InventoryObject& inventory) {
-    GameObject& o = kit::object(s, name, &parent, at);
-    auto& b = kit::button(o, family, {560, 180});
-    engine::Text& caption = kit::caption(b, "Label", label, {0, 8}, 76, {520, 140},
-                                         kit::TextStyle().shadowed(palette::blackAt(0.25f)));
-    kit::localized(caption, inventory, words);
-    // The label rides down with the pressed face, as on the game-over buttons.
-    auto& sink = caption.gameObject().addComponent<PressedLabel>();
-    sink.face = o.getComponent<engine::Image>();
-    sink.drop = 12;
-    kit::buttonSounds(b);
-    return b;
-}
 }  // namespace
 
 void buildPlayInterface(Scene& s, PlayRefs& refs) {
     // --- the in-game counters, which slide away while the game-over screen is up
-    GameObject& hud = canvasAt(s, "In Game Canvas", 0);
+    GameObject& hud = kit::canvas(s, "In Game Canvas", 0);
     GameObject& panel = kit::object(s, "In Game UI", &hud);
     auto& slide = panel.addComponent<engine::Animator>();
     slide.addClip(Clip{"On", 0, false, {{nullptr, Prop::PosY, {{0, 0}}}}, {}});
@@ -118,7 +74,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
 
     // The wallet and the pause button sit in the top corners.
     // The wallet stays in view above the game-over screen, where level-up gems count into it.
-    GameObject& walletCanvas = canvasAt(s, "Wallet Canvas", 15);
+    GameObject& walletCanvas = kit::canvas(s, "Wallet Canvas", 15);
     UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-300, 860});
     if (wallet.walletText) {
         wallet.walletText->outline = palette::ink;
@@ -140,7 +96,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     mirror.onUpdate = [&leftImage, &rightImage] { leftImage.color = rightImage.color; };
     // On a canvas under every other one, so each button (the pause button first) takes its
     // own taps; they reach from the screen's bottom to just under the wallet and pause row.
-    GameObject& controls = canvasAt(s, "Tap Controls Canvas", -10);
+    GameObject& controls = kit::canvas(s, "Tap Controls Canvas", -10);
     constexpr float kBottom = -960, kTop = 780;
     for (int side = 0; side < 2; ++side) {
         const bool right = side == 1;
@@ -199,7 +155,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     pop.addTrigger("Go", "Go");
 
     // --- pause: button top right, a veil with a resume button
-    GameObject& pauseCanvas = canvasAt(s, "Pause Canvas", 20);
+    GameObject& pauseCanvas = kit::canvas(s, "Pause Canvas", 20);
     GameObject& pauseObj = kit::object(s, "Pause", &pauseCanvas);
     auto& pause = pauseObj.addComponent<PauseGame>();
     auto& pauseButton = roundButton(s, panel, "Pause Button", "btn_pause", {440, 860}, 150);
@@ -214,8 +170,14 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     auto& pausedText = kit::text(kit::object(s, "Paused Title", &pausedPanel, {0, 110}), "Paused",
                                  120, {700, 160}, kit::style::inkOnCream);
     kit::localized(pausedText, *refs.inventory, {"Pause", "一時停止", "已暂停"});
-    auto& resume = wideButton(s, pauseCanvas, "Resume Button", "btn_green", {0, 30}, "Resume",
-                              {"Reprendre", "再開", "继续"}, *refs.inventory);
+    const kit::WideLabel resumeLabel{.name = "Label",
+                                     .at = {0, 8},
+                                     .fontSize = 76,
+                                     .box = {520, 140},
+                                     .style = kit::TextStyle().shadowed(palette::blackAt(0.25f))};
+    auto& resume =
+        kit::wideButton(pauseCanvas, "Resume Button", "btn_green", {0, 30}, 560, "Resume",
+                        resumeLabel, {"Reprendre", "再開", "继续"}, *refs.inventory);
     resume.gameObject().setParent(&pausedPanel, false);
     resume.gameObject().localPosition = {0, -90, 0};
     pauseEase.pop = &pausedPanel;
@@ -262,12 +224,18 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     ad.chiAdErrorMessage = "暂时没有可播放的视频，请稍后再试。";
     ad.chiAdSkippedMessage = "已跳过视频，本次没有奖励。";
     ad.chiAdFinishedMessage = "感谢观看！下一局的经验值将翻倍。";
-    GameObject& overCanvas = canvasAt(s, "Game Over Canvas", 10);
+    GameObject& overCanvas = kit::canvas(s, "Game Over Canvas", 10);
     buildGameOverScreen(s, overCanvas, *refs.inventory, refs.ender->gameObject(), wallet, &ad);
 
     // --- fades and the blocker on top of everything
-    GameObject& top = canvasAt(s, "Fade Canvas", 30);
-    engine::Animator& fade = buildFade(s, top);
+    GameObject& top = kit::canvas(s, "Fade Canvas", 30);
+    // On the real clock, so it still moves while the game is paused.
+    engine::Animator& fade = kit::blackVeil(top, "Fade",
+                                            {.fading = 0.5f,
+                                             .reappearing = 0.6f,
+                                             .catchesTouches = false,
+                                             .unscaled = true,
+                                             .hidesHalfClear = true});
     GameObject& blocker = kit::object(s, "Button Blocker", &top);
     kit::image(blocker, "white", {1300, 2200}, true).color.a = 0;
     // The hit's white flash, under the fades and over everything else.

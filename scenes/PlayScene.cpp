@@ -9,10 +9,7 @@
 #include "data/InventoryObject.h"
 #include "data/SaveDataObject.h"
 #include "effects/CameraProjectionSizeAdjuster.h"
-#include "effects/Panner.h"
 #include "effects/SleepDisabler.h"
-#include "effects/Spin.h"
-#include "effects/cameraResolution.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -34,6 +31,7 @@
 #include "play/scoreHandler.h"
 #include "progression/PlaytimeCounter.h"
 #include "scenes/PlayTemplates.h"
+#include "scenes/PondScenery.h"
 #include "scenes/Scenes.h"
 #include "services/PlayGamesServices.h"
 #include "services/ServicesManager.h"
@@ -48,13 +46,9 @@ using namespace play_templates;
 
 namespace {
 
-constexpr float kFloorY = -10.f;
-constexpr int kLocations = 5;
-constexpr float kRowStart = -7.528126f;
-
-float locationX(int i) {  // 0-based, where the row builder will place location i
-    return kRowStart * (1.f - 2.f * static_cast<float>(i + 1) / static_cast<float>(kLocations + 1));
-}
+using pond::kFloorY;
+using pond::kLocations;
+using pond::locationX;
 
 // A ring that spreads and fades where a ball lands.
 engine::Animator& addRipple(GameObject& o) {
@@ -108,20 +102,6 @@ engine::Animator& addPadBounce(GameObject& o) {
     return anim;
 }
 
-// A gentle idle sway for reeds and such; paused while the game-over screen is up.
-engine::Animator& addSway(GameObject& o, float degrees, float seconds) {
-    auto& anim = o.addComponent<engine::Animator>();
-    anim.addClip(Clip{
-        "Sway",
-        seconds,
-        true,
-        {{nullptr,
-          Prop::Rotation,
-          {{0, -degrees}, {seconds / 2, degrees, Ease::InOut}, {seconds, -degrees, Ease::InOut}}}},
-        {}});
-    return anim;
-}
-
 }  // namespace
 
 void buildPlayScene(Scene& s) {
@@ -141,11 +121,7 @@ void buildPlayScene(Scene& s) {
     services.addComponent<PlayGamesServices>();
 
     // Camera: a 9:16 view of the field, widened if a narrow screen would cut the spawn points.
-    GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
-    auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = 16;
-    camera.background = palette::sky;
-    cam.addComponent<cameraResolution>();
+    GameObject& cam = pond::camera(s).gameObject();
     cam.addComponent<SleepDisabler>();
     // The outer edge of a ball at the left spawn point (2.5 beyond the first location, half a
     // ball picture further): the widening measures the view's left edge.
@@ -156,32 +132,11 @@ void buildPlayScene(Scene& s) {
     fit.paddingBeforeCameraAdjust = 0;
 
     // Scenery.
-    kit::sprite(kit::object(s, "Sky"), "sky", kit::Sky);
-    GameObject& clouds = kit::object(s, "Clouds", nullptr, {0, 0});
-    auto& panner = clouds.addComponent<Panner>();
-    panner.panSpeed = 0.5f;
-    const struct {
-        const char* sprite;
-        float x, y;
-    } cloudSpots[] = {
+    constexpr pond::CloudSpot kClouds[] = {
         {"cloud1", -6, 11}, {"cloud2", 3, 7.5f}, {"cloud3", 11, 12.5f}, {"cloud2", 19, 9}};
-    for (const auto& c : cloudSpots)
-        kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
-    GameObject& windmill = kit::object(s, "Windmill", nullptr, {6.2f, -3.4f});
-    kit::sprite(windmill, "windmill_tower", kit::Far, 1).size = {2.1f, 4.2f};
-    GameObject& blades = kit::object(s, "Windmill Blades", &windmill, {-0.0f, 1.36f});
-    kit::sprite(blades, "windmill_blades", kit::Far, 2).size = {3.4f, 3.4f};
-    auto& spin = blades.addComponent<Spin>();
-    spin.spinSpeed = 45;
-    GameObject& pond = kit::object(s, "Pond", nullptr, {0, -16.f + 640.f / 60.f / 2.f});
-    kit::sprite(pond, "pond_floor", kit::Pond);
-    std::vector<engine::Animator*> stopOnGameOver;
-    const struct { float x, y, sway; } reedSpots[] = {{-8.2f, -12.8f, 3}, {8.3f, -12.6f, 4}};
-    for (const auto& r : reedSpots) {
-        GameObject& reeds = kit::object(s, "Reeds", nullptr, {r.x, r.y});
-        kit::sprite(reeds, "reeds", kit::Front);
-        stopOnGameOver.push_back(&addSway(reeds, r.sway, 3.2f));
-    }
+    const pond::Scenery scenery =
+        pond::scenery(s, nullptr, {.clouds = kClouds, .cloudSpeed = 0.5f, .bladeSpeed = 45});
+    std::vector<engine::Animator*> stopOnGameOver = pond::reeds(s, nullptr, pond::Reeds::Swaying);
 
     // The floor: balls collide with its top, which is the height of the bounce row.
     GameObject& floor = kit::object(s, "Floor", nullptr, {0, kFloorY - 1.f}, "Floor");
@@ -200,7 +155,7 @@ void buildPlayScene(Scene& s) {
         kit::object(s, "Bounce Location Spawner", nullptr, {0, kFloorY}, "Bounce Location Spawner");
     auto& row = rowObj.addComponent<locationSpawner>();
     row.locationNumber = kLocations;
-    row.startXPosition = kRowStart;
+    row.startXPosition = pond::kRowStart;
     row.locationPrefab = [](Scene& sc) -> GameObject& {
         GameObject& l = sc.createObject("Bounce Location");
         l.reserveChildren(8);  // the drops above it hang from it while they fall
@@ -212,7 +167,7 @@ void buildPlayScene(Scene& s) {
     std::vector<engine::Animator*> ripples[kLocations];
     for (int i = 0; i < kLocations; ++i) {
         GameObject& pad = kit::object(s, "Lily Pad " + std::to_string(i + 1), nullptr,
-                                      {locationX(i), kFloorY - 0.25f});
+                                      {locationX(i), pond::kPadY});
         kit::sprite(pad, "lily_pad", kit::Pads);
         ripples[i].push_back(&addPadBounce(pad));
         GameObject& ring = kit::object(s, "Ripple " + std::to_string(i + 1), nullptr,
@@ -222,7 +177,7 @@ void buildPlayScene(Scene& s) {
     }
 
     // The duck.
-    GameObject& duck = kit::object(s, "Duck", nullptr, {0, kFloorY + 1.15f}, "Duck");
+    GameObject& duck = kit::object(s, "Duck", nullptr, {0, pond::kDuckY}, "Duck");
     // The picture hops and squashes; the duck object keeps the glide's exact place.
     GameObject& duckPicture = kit::object(s, "Duck Picture", &duck);
     engine::SpriteRenderer& duckLook = kit::sprite(duckPicture, "duck_classic", kit::Duck);
@@ -245,7 +200,7 @@ void buildPlayScene(Scene& s) {
     control.timeTakenToMove = 0.12f;
     control.hop = &hop;
     control.moveSfx = &kit::effectSound(duck, "Step Sound", "duck_step", 0.6f);
-    GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, kFloorY - 1.0f});
+    GameObject& reflection = kit::object(s, "Duck Reflection", nullptr, {0, pond::kReflectionY});
     engine::SpriteRenderer& reflectionLook =
         kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
@@ -340,8 +295,8 @@ void buildPlayScene(Scene& s) {
     ender.ballSpawn = &balls;
     ender.score = &score;
     ender.animatorsToStopOnGameOver = stopOnGameOver;
-    ender.cloudPanner = &panner;
-    ender.windmillSpinner = &spin;
+    ender.cloudPanner = &scenery.clouds;
+    ender.windmillSpinner = &scenery.blades;
     ender.gameInfo = &assets.gameInfo();
 
     // McGoose mode (off unless the menu's hidden control turned it on): goose killers, the

@@ -46,10 +46,9 @@ engine::Button& tabButton(GameObject& parent, const std::string& name, const std
 
 engine::Button& equipButton(GameObject& parent, const std::string& name, InventoryObject& inventory,
                             TextLanguage*& caption) {
-    engine::Button& b = kit::captionedButton(parent, name, "btn_green", "Equipped", {0, -430});
-    caption = &kit::localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(),
-                              inventory, {"Équipé", "装備中", "已装备"});
-    kit::buttonSounds(b);
+    engine::Button& b = kit::localizedButton(parent, name, "btn_green", "Equipped",
+                                             {"Équipé", "装備中", "已装备"}, {0, -430}, inventory);
+    caption = b.gameObject().findChild("Caption")->getComponent<TextLanguage>();
     return b;
 }
 

@@ -3,15 +3,12 @@
 // scene-set value of the scene lives here.
 #include "data/AssetRegistry.h"
 #include "data/InventoryObject.h"
-#include "effects/Panner.h"
-#include "effects/Spin.h"
-#include "effects/cameraResolution.h"
-#include "engine/render/Camera.h"
 #include "menu/SoundController.h"
 #include "menu/SplashScreen.h"
 #include "menu/UpdateLanguage.h"
 #include "play/DuckExtras.h"
 #include "scenes/Logo.h"
+#include "scenes/PondScenery.h"
 #include "scenes/Scenes.h"
 #include "ui/Kit.h"
 
@@ -23,13 +20,7 @@ using engine::Scene;
 
 namespace {
 
-constexpr float kFloorY = -10.f;  // the pads' row, as in the play field
-
-GameObject& canvasAt(Scene& s, const char* name, int order, GameObject* parent = nullptr) {
-    GameObject& c = kit::object(s, name, parent);
-    c.addComponent<engine::Canvas>().sortingOrder = order;
-    return c;
-}
+using pond::kDuckY;
 
 engine::Animator& loop(GameObject& o, Prop prop, float from, float to, float seconds) {
     auto& anim = o.addComponent<engine::Animator>();
@@ -46,47 +37,27 @@ engine::Animator& loop(GameObject& o, Prop prop, float from, float to, float sec
 // The pond on a sunny day, as the play field shows it, with the logo over the sky.
 GameObject& buildSplashPage(Scene& s, InventoryObject& inventory) {
     GameObject& page = kit::object(s, "Splash Screen Menu");
-    kit::sprite(kit::object(s, "Sky", &page), "sky", kit::Sky);
-    GameObject& clouds = kit::object(s, "Clouds", &page);
-    clouds.addComponent<Panner>().panSpeed = 0.5f;
-    const struct {
-        const char* sprite;
-        float x, y;
-    } cloudSpots[] = {
+    constexpr pond::CloudSpot kClouds[] = {
         {"cloud1", -5, 12.5f}, {"cloud3", 4, 13.5f}, {"cloud2", 10, 9.5f}, {"cloud1", 18, 11.5f}};
-    for (const auto& c : cloudSpots)
-        kit::sprite(kit::object(s, "Cloud", &clouds, {c.x, c.y}), c.sprite, kit::Far);
-    GameObject& windmill = kit::object(s, "Windmill", &page, {6.2f, -3.4f});
-    kit::sprite(windmill, "windmill_tower", kit::Far, 1).size = {2.1f, 4.2f};
-    GameObject& blades = kit::object(s, "Windmill Blades", &windmill, {0, 1.36f});
-    kit::sprite(blades, "windmill_blades", kit::Far, 2).size = {3.4f, 3.4f};
-    blades.addComponent<Spin>().spinSpeed = 45;
-    kit::sprite(kit::object(s, "Pond", &page, {0, -16.f + 640.f / 60.f / 2.f}), "pond_floor",
-                kit::Pond);
-    for (int i = 0; i < 5; ++i)
-        kit::sprite(kit::object(s, "Lily Pad", &page, {-5.0187f + 2.5094f * i, kFloorY - 0.25f}),
-                    "lily_pad", kit::Pads);
-    const struct { float x, y, sway; } reedSpots[] = {{-8.2f, -12.8f, 3}, {8.3f, -12.6f, 4}};
-    for (const auto& r : reedSpots) {
-        GameObject& reeds = kit::object(s, "Reeds", &page, {r.x, r.y});
-        kit::sprite(reeds, "reeds", kit::Front);
-        loop(reeds, Prop::Rotation, -r.sway, r.sway, 3.2f);
-    }
+    pond::scenery(s, &page, {.clouds = kClouds, .cloudSpeed = 0.5f, .bladeSpeed = 45});
+    // The play field's row, to four places.
+    pond::lilyPads(s, &page, -5.0187f, 2.5094f);
+    pond::reeds(s, &page, pond::Reeds::Swaying);
 
     // The player's own duck bobs on the middle pad.
-    GameObject& duck = kit::object(s, "Duck", &page, {0, kFloorY + 1.15f});
+    GameObject& duck = kit::object(s, "Duck", &page, {0, kDuckY});
     auto& duckSprite = kit::sprite(duck, "duck_classic", kit::Duck);
     auto& skin = duck.addComponent<SetDuckSkin>();
     skin.inventory = &inventory;
     skin.spriteRenderer = &duckSprite;
-    loop(duck, Prop::PosY, kFloorY + 1.15f, kFloorY + 1.3f, 1.6f);
-    GameObject& reflection = kit::object(s, "Duck Reflection", &page, {0, kFloorY - 1.0f});
+    loop(duck, Prop::PosY, kDuckY, pond::kFloorY + 1.3f, 1.6f);
+    GameObject& reflection = kit::object(s, "Duck Reflection", &page, {0, pond::kReflectionY});
     kit::sprite(reflection, "duck_reflection", kit::Reflection);
     reflection.addComponent<DuckReflection>().duck = &duck;
 
     // As the overlay lifts the logo drops onto the screen like a stamp, with a rising chime
     // and a thump where it lands.
-    GameObject& canvas = canvasAt(s, "Splash Canvas", 0, &page);
+    GameObject& canvas = kit::canvas(s, "Splash Canvas", 0, &page);
     GameObject& holder = kit::object(s, "Logo Holder", &canvas, {0, 330});
     engine::AudioSource& rise = kit::effectSound(holder, "Rise Sound", "intro_rise", 0.6f);
     engine::AudioSource& stamp = kit::effectSound(holder, "Stamp Sound", "intro_stamp", 0.8f);
@@ -108,7 +79,7 @@ GameObject& buildSplashPage(Scene& s, InventoryObject& inventory) {
 
 // The first-run page: a heading every player can read and a button per language.
 GameObject& buildLanguagePage(Scene& s, SplashScreen& splash, InventoryObject& inventory) {
-    GameObject& page = canvasAt(s, "Language Page", 10);
+    GameObject& page = kit::canvas(s, "Language Page", 10);
     kit::panel(page, "Backdrop", "sky", {1080, 1920});
     // The dot pattern is a 480 px tile: laid edge to edge over the screen.
     for (float x : {-480.f, 0.f, 480.f})
@@ -162,11 +133,7 @@ void buildSplashScene(Scene& s) {
     InventoryObject& inventory = data::assets().inventory();
     inventory.Load();
 
-    GameObject& cam = kit::object(s, "Main Camera", nullptr, {0, 0, -10});
-    auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = 16;
-    camera.background = palette::sky;
-    cam.addComponent<cameraResolution>();
+    pond::camera(s);
 
     // The effects follow the player's sound setting, as everywhere in the game.
     kit::object(s, "Sound Controller").addComponent<SoundController>().inventory = &inventory;
@@ -179,13 +146,13 @@ void buildSplashScene(Scene& s) {
 
     // The overlay covers everything from the first frame and catches every touch while it
     // shows; the loading text sits above it.
-    GameObject& overlayCanvas = canvasAt(s, "Fade Canvas", 50);
+    GameObject& overlayCanvas = kit::canvas(s, "Fade Canvas", 50);
     engine::Image& overlay =
         kit::panel(overlayCanvas, "Fade Transition", "fade_black", {1300, 2200}, {}, true);
     overlay.color.a = 1;
     splash.fadeTransition = &overlay;
 
-    GameObject& loadingCanvas = canvasAt(s, "Loading Canvas", 60);
+    GameObject& loadingCanvas = kit::canvas(s, "Loading Canvas", 60);
     engine::Text& loading = kit::text(kit::child(loadingCanvas, "Loading Text", {0, -720}),
                                       "Loading…", 64, {700, 100}, kit::style::whiteOnInk);
     kit::localized(loading, inventory, {"Chargement…", "読み込み中……", "加载中……"});

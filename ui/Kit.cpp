@@ -1,5 +1,6 @@
 #include "ui/Kit.h"
 
+#include "effects/PressedLabel.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Sprite.h"
 #include "menu/ButtonSFX.h"
@@ -17,6 +18,38 @@ engine::GameObject& object(engine::Scene& s, const std::string& name, engine::Ga
 
 engine::GameObject& child(engine::GameObject& parent, const std::string& name, engine::Vec3 at) {
     return object(parent.scene(), name, &parent, at);
+}
+
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int order,
+                           engine::GameObject* parent) {
+    engine::GameObject& c = object(s, name, parent);
+    c.addComponent<engine::Canvas>().sortingOrder = order;
+    return c;
+}
+
+engine::Animator& blackVeil(engine::GameObject& canvas, const std::string& name,
+                            const VeilTimes& times) {
+    using engine::Clip;
+    using engine::Ease;
+    using engine::Prop;
+    engine::GameObject& veil = child(canvas, name);
+    image(veil, "fade_black", {1300, 2200}, times.catchesTouches).color.a = 1;
+    auto& a = veil.addComponent<engine::Animator>();
+    a.unscaledTime = times.unscaled;
+    const float in = times.fading, out = times.reappearing;
+    a.addClip(Clip{"Black", 0, false, {{nullptr, Prop::Alpha, {{0, 1}}}}, {}});
+    a.addClip(
+        Clip{"Is Fading", in, false, {{nullptr, Prop::Alpha, {{0, 0}, {in, 1, Ease::InOut}}}}, {}});
+    Clip clear{"Is Reappearing",
+               out,
+               false,
+               {{nullptr, Prop::Alpha, {{0, 1}, {out, 0, Ease::InOut}}}},
+               {}};
+    if (times.hidesHalfClear) clear.tracks.push_back({nullptr, Prop::Shown, {{0, 1}, {out, 0}}});
+    a.addClip(std::move(clear));
+    a.addTrigger("Is Fading", "Is Fading");
+    a.addTrigger("Is Reappearing", "Is Reappearing");
+    return a;
 }
 
 engine::SpriteRenderer& sprite(engine::GameObject& o, const std::string& name, int layer,
@@ -141,6 +174,39 @@ TextLanguage& localized(engine::Text& label, InventoryObject& inventory, const T
     // Made during a frame, the label woke before it had its words: apply them now.
     if (l.textBox) l.UpdateText();
     return l;
+}
+
+engine::Button& localizedButton(engine::GameObject& parent, const std::string& name,
+                                const std::string& family, const std::string& caption,
+                                const Translations& words, engine::Vec3 at,
+                                InventoryObject& inventory, float frenchFontSize) {
+    engine::Button& b = captionedButton(parent, name, family, caption, at);
+    localized(*b.gameObject().findChild("Caption")->getComponent<engine::Text>(), inventory, words)
+        .frenchFontSize = frenchFontSize;
+    buttonSounds(b);
+    return b;
+}
+
+void sinkWithFace(engine::GameObject& label, engine::GameObject& button, float scale) {
+    auto& p = label.addComponent<PressedLabel>();
+    p.face = button.getComponent<engine::Image>();
+    p.drop = 12 * scale;
+}
+
+engine::Button& wideButton(engine::GameObject& parent, const std::string& name,
+                           const std::string& family, engine::Vec3 at, float width,
+                           const std::string& label, const WideLabel& look,
+                           const Translations& words, InventoryObject& inventory,
+                           ButtonSFX* sharedClicks) {
+    engine::GameObject& o = child(parent, name, at);
+    const float k = width / 560.f;
+    engine::Button& b = button(o, family, {width, 180 * k});
+    engine::Text& t = caption(b, look.name, label, look.at, look.fontSize, look.box, look.style);
+    localized(t, inventory, words);
+    sinkWithFace(t.gameObject(), o, k);
+    if (sharedClicks) wireClicks(b, *sharedClicks);
+    else buttonSounds(b);
+    return b;
 }
 
 }  // namespace kit

@@ -86,6 +86,10 @@ engine::GameObject& object(engine::Scene& s, const std::string& name,
 engine::GameObject& child(engine::GameObject& parent, const std::string& name,
                           engine::Vec3 at = {});
 
+// A screen's canvas: its pictures and labels draw over those of canvases of a lower order.
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int order,
+                           engine::GameObject* parent = nullptr);
+
 engine::SpriteRenderer& sprite(engine::GameObject& o, const std::string& name, int layer,
                                int order = 0);
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Vec2 size,
@@ -137,6 +141,51 @@ struct Translations {
 // label's text as the English, the Latin face for English and French, and each CJK language
 // in a face that has its glyphs.
 TextLanguage& localized(engine::Text& label, InventoryObject& inventory, const Translations& t);
+
+// How a black veil comes and goes.
+struct VeilTimes {
+    float fading;       // seconds "Is Fading" takes to darken it
+    float reappearing;  // seconds "Is Reappearing" takes to clear it
+    // It catches every touch while it is shown.
+    bool catchesTouches = true;
+    // It runs on the real clock, so it still moves while the game is paused.
+    bool unscaled = false;
+    // It hides once it is half clear (the rest of the clearing is not drawn) and stays hidden
+    // until it is shown again.
+    bool hidesHalfClear = false;
+};
+// A full-screen black veil as a child of `canvas`, black from the start: "Is Fading" darkens
+// it and "Is Reappearing" clears it.
+engine::Animator& blackVeil(engine::GameObject& canvas, const std::string& name,
+                            const VeilTimes& times);
+
+// A standard button (420 x 135) whose caption speaks the player's language, clicking as it goes.
+// `frenchFontSize` shrinks a French caption that runs longer than the English.
+engine::Button& localizedButton(engine::GameObject& parent, const std::string& name,
+                                const std::string& family, const std::string& caption,
+                                const Translations& words, engine::Vec3 at,
+                                InventoryObject& inventory, float frenchFontSize = 0);
+
+// The label on a button's face rides down with the face while it shows pressed; `scale` is the
+// button's size against the full-width wide button.
+void sinkWithFace(engine::GameObject& label, engine::GameObject& button, float scale = 1);
+
+// The label of a wide button: its child's name, place on the face, size and look.
+struct WideLabel {
+    std::string name;
+    engine::Vec3 at;
+    float fontSize;
+    engine::Vec2 box;
+    TextStyle style;
+};
+// A wide button of the family, 560 x 180 at full width, whose label speaks the player's language
+// and rides down with the pressed face. It clicks with `sharedClicks`, or with its own clicks
+// when there are none.
+engine::Button& wideButton(engine::GameObject& parent, const std::string& name,
+                           const std::string& family, engine::Vec3 at, float width,
+                           const std::string& label, const WideLabel& look,
+                           const Translations& words, InventoryObject& inventory,
+                           ButtonSFX* sharedClicks = nullptr);
 
 // Alpha clips on an object's picture or text: `out` fades it away, `in` brings it back.
 engine::Animator& alphaFader(engine::GameObject& o, const std::string& out, const std::string& in,
