@@ -297,6 +297,7 @@ void buildCapsuleMachine(Scene& s, GameObject& capsuleMenu, MenuController& menu
         kit::localizedButton(panel, "Share Button", "btn_blue", "Share",
                              {"Partager", "シェア", "分享"}, {230, -640}, inventory);
     ok.focusFirst = true;
+    ok.wayBack = true;  // Escape closes the card, as OK does
     auto& sharer = share.gameObject().addComponent<ShareButton>();
     // The words that go with the picture, in the player's language when they share.
     const language::Variants<std::string> message{

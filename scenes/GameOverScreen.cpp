@@ -242,6 +242,7 @@ GameOverUI& buildGameOverScreen(Scene& s, GameObject& canvas, InventoryObject& i
         auto* again = buttons.findChild("Play Again Button")->getComponent<engine::Button>();
         auto* menu = buttons.findChild("Menu Button")->getComponent<engine::Button>();
         again->focusFirst = true;  // Enter, Enter plays on, never opens the advert by chance
+        menu->wayBack = true;      // Escape goes home, as every panel's back button does
         again->onClick.push_back([ender] { ender->ResetLevel(); });
         menu->onClick.push_back([ender] { ender->LoadMenu(); });
         ender->gameOverUI.GameOver = [&ui] { ui.GameOver(); };

@@ -173,6 +173,8 @@ void TestModeAdClient::buildCard() {
     skip_->onClick.push_back([this] { endAd(ShowResult::Skipped); });
     close_ = cardButton("Close", "btn_green", {"Fermer", "閉じる", "关闭"});
     close_->onClick.push_back([this] { endAd(ShowResult::Finished); });
+    // Escape leaves the advert the way a finger would: skipped while it plays, closed after.
+    skip_->wayBack = close_->wayBack = true;
 
     tick_ = &kit::sound(*card_, "ad_tick");
     done_ = &kit::sound(*card_, "ad_done");

@@ -252,7 +252,8 @@ void FocusNavigator::navigate(Scene& scene) {
     // The topmost shown way back, whatever has the focus.
     Button* backButton = nullptr;
     for (const Candidate& c : list)
-        if (c.button->gameObject().name == "Back Button") backButton = c.button;
+        if (c.button->wayBack || c.button->gameObject().name == "Back Button")
+            backButton = c.button;
     readingOrder(list);
 
     // A held key clicks when it comes up, if the button could still be pressed by a finger.

@@ -80,6 +80,9 @@ class Button : public Component {
     // Where the first key of a panel lands: the panel's main action, not whatever comes first
     // in reading order.
     bool focusFirst = false;
+    // The panel's way back, which Escape, Backspace and pad B press while a finger could: a
+    // card's close, a screen's return to the menu. A button named "Back Button" is one too.
+    bool wayBack = false;
     struct SpriteSet {
         const Sprite* highlighted = nullptr;
         const Sprite* pressed = nullptr;

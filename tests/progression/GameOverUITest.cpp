@@ -9,8 +9,10 @@
 #include "effects/ButtonSpriteStateSwitcher.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/render/Focus.h"
 #include "engine/render/Graphics.h"
 #include "play/gameOver.h"
 #include "play/scoreHandler.h"
@@ -235,6 +237,30 @@ TEST_F(GameOverScreen, PlayAgainHidesTheScreenForTheNextGame) {
     runUntil([&] { return levels->expTotalled; });
     EXPECT_FLOAT_EQ(inventory.lifetimeExperiencePoints, 8);
     EXPECT_EQ(text("Plus Exp")->text, "+3");
+}
+
+// Escape and Backspace are the screen's way back: home to the menu, never another game.
+TEST_F(GameOverScreen, EscapeAndBackspaceGoToTheMenu) {
+    build(5, 50);
+    scene->beforeFrameHooks = [](engine::Scene& s) { engine::FocusNavigator::navigate(s); };
+    ui->GameOver();
+    runUntil([&] { return shown("Buttons"); });
+    frames(60);  // the buttons pop in
+    auto* again = object("Play Again Button").getComponent<engine::Button>();
+    auto* menu = object("Menu Button").getComponent<engine::Button>();
+    for (engine::Key k : {engine::Key::Escape, engine::Key::Back}) {
+        int home = 0, playOn = 0;
+        menu->onClick = {[&] { ++home; }};
+        again->onClick = {[&] { ++playOn; }};
+        engine::input().pressKey(k);
+        frame();
+        engine::input().nextFrame();
+        engine::input().releaseKey(k);
+        frames(3);
+        engine::input().nextFrame();
+        EXPECT_EQ(home, 1);
+        EXPECT_EQ(playOn, 0);
+    }
 }
 
 TEST_F(GameOverScreen, TheOfferIsNotMadeWhileADoublingIsPending) {

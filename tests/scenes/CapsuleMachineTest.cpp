@@ -214,6 +214,22 @@ TEST_F(CapsuleDraw, TapsAndKeysDuringADrawNeitherChargeTwiceNorStickNorLoseTheSk
 }
 
 // A quit may come at any frame: the file on disk must never show the price without the skin.
+// Escape on the reveal card is its way back, as OK is: the card closes and the skin stays.
+TEST_F(CapsuleDraw, EscapeClosesTheRevealAsOKDoes) {
+    openMachine(500);
+    const int before = ownedCount(inventory());
+    tap("Crank Button");
+    ASSERT_TRUE(framesUntil([&] { return usable("Capsule"); }));
+    tap("Capsule");
+    ASSERT_TRUE(framesUntil([&] { return usable("Skin OK Button"); }));
+    engine::input().pressKey(engine::Key::Escape);
+    frames(1);
+    engine::input().releaseKey(engine::Key::Escape);
+    EXPECT_TRUE(framesUntil([&] { return !usable("Skin OK Button"); }));
+    EXPECT_EQ(ownedCount(inventory()), before + 1);
+    EXPECT_TRUE(framesUntil([&] { return usable("Crank Button"); })) << "ready for the next draw";
+}
+
 TEST_F(CapsuleDraw, EverySaveFileOfADrawHoldsThePriceAndTheSkinTogetherOrNeither) {
     openMachine(500);
     const Saved start = saved();

@@ -285,8 +285,16 @@ TEST_F(Board, ATouchHidesTheFocusAndTheNextKeyBringsItBack) {
     EXPECT_TRUE(clicks.empty());
 }
 
-TEST_F(Board, BackAndEscapePressTheBackButtonOnlyWhileAFingerCouldReachIt) {
-    buttons["D"]->gameObject().name = "Back Button";
+TEST_F(Board, BackAndEscapePressTheWayBackOnlyWhileAFingerCouldReachIt) {
+    buttons["C"]->wayBack = true;  // marked as a panel's way back
+    for (Key k : {Key::Back, Key::Escape}) {
+        clicks.clear();
+        tap(k);
+        frame();
+        EXPECT_EQ(clicks, (std::map<std::string, int>{{"C", 1}}));
+    }
+    buttons["C"]->wayBack = false;
+    buttons["D"]->gameObject().name = "Back Button";  // or named as one
     for (Key k : {Key::Back, Key::Escape}) {
         clicks.clear();
         tap(k);
