@@ -72,10 +72,11 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
     kit::text(hs, "0", 76, {260, 100}, kit::TextStyle().aligned(engine::HAlign::Left).outlined(5));
     refs.ender->textFade.push_back(&kit::alphaFader(hs, "Is Fading", "Is Reappearing", 0.3f));
 
-    // The wallet and the pause button sit in the top corners.
+    // The wallet and the pause button sit in the top corners, the wallet far enough in that
+    // its icon, stepping left as the count grows, stays on screen at five digits.
     // The wallet stays in view above the game-over screen, where level-up gems count into it.
     GameObject& walletCanvas = kit::canvas(s, "Wallet Canvas", 15);
-    UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-300, 860});
+    UpdateWallet& wallet = buildWallet(s, walletCanvas, *refs.inventory, {-200, 860});
     if (wallet.walletText) {
         wallet.walletText->outline = palette::ink;
         wallet.walletText->outlineWidth = 5;
