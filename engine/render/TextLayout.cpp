@@ -86,6 +86,39 @@ struct Break {
     bool forced;
 };
 
+// The small kana and the prolonged sound mark: Japanese never starts a line with one (the
+// Unicode rules leave them breakable in their default, loose reading).
+bool smallKana(char32_t c) {
+    switch (c) {
+        case 0x3041:
+        case 0x3043:
+        case 0x3045:
+        case 0x3047:
+        case 0x3049:
+        case 0x3063:
+        case 0x3083:
+        case 0x3085:
+        case 0x3087:
+        case 0x308E:
+        case 0x3095:
+        case 0x3096:
+        case 0x30A1:
+        case 0x30A3:
+        case 0x30A5:
+        case 0x30A7:
+        case 0x30A9:
+        case 0x30C3:
+        case 0x30E3:
+        case 0x30E5:
+        case 0x30E7:
+        case 0x30EE:
+        case 0x30F5:
+        case 0x30F6:
+        case 0x30FC: return true;
+        default: return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
+    }
+}
+
 std::vector<Break> breakOpportunities(std::string_view para, const char* lang) {
     static std::once_flag ready;
     std::call_once(ready, [] { init_linebreak(); });
@@ -94,6 +127,12 @@ std::vector<Break> breakOpportunities(std::string_view para, const char* lang) {
     std::vector<char> brks(para.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(para.data()), para.size(), lang,
                         brks.data());
+    for (size_t i = 0; i < para.size();) {
+        const size_t start = i;
+        if (smallKana(nextCodepoint(para, i)) && start > 0 &&
+            brks[start - 1] == LINEBREAK_ALLOWBREAK)
+            brks[start - 1] = LINEBREAK_NOBREAK;
+    }
     for (size_t i = 0; i + 1 < para.size(); ++i) {
         if (brks[i] == LINEBREAK_ALLOWBREAK) out.push_back({i + 1, false});
         if (brks[i] == LINEBREAK_MUSTBREAK) out.push_back({i + 1, true});

@@ -38,8 +38,11 @@ TEST(TextLayoutTest, BreaksLines) {
         // No line starts with the closing marks; the last line keeps more than one letter.
         {"最高分游戏结束", 3, {"最高分", "游戏", "结束"}, "zh"},
         {"これでいいよ、しよう！", 5, {"これでいい", "よ、し", "よう！"}, "ja"},
-        {"「いいね」と言った。", 4, {"「いい", "ね」と言", "った。"}, "ja"},
+        {"「いいね」と言った。", 4, {"「いい", "ね」と", "言った。"}, "ja"},
         {"もう一回？　いいよ！", 5, {"もう一回？", "いいよ！"}, "ja"},
+        // Nor with a small kana or the long mark: the letter before goes down with it.
+        {"準備ばっちり", 3, {"準備", "ばっ", "ちり"}, "ja"},
+        {"ボールをキャッチ", 5, {"ボールを", "キャッチ"}, "ja"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(breakLines(c.text, c.width, countChars, c.lang), c.lines)
