@@ -222,6 +222,8 @@ void FocusNavigator::navigate(Scene& scene) {
         fresh.drawn.swap(st.drawn);
         fresh.reachable.swap(st.reachable);
         fresh.buttons.swap(st.buttons);
+        fresh.cameFrom.swap(st.cameFrom);
+        fresh.cameFrom.clear();
         st = std::move(fresh);
     }
     st.frame = scene.frame();
@@ -266,8 +268,18 @@ void FocusNavigator::navigate(Scene& scene) {
 
     int at = st.shown ? indexOf(list, st.focused) : -1;
     if (st.shown && at < 0) {
-        // The focused button went away (hidden, covered, disabled): the nearest one takes over.
-        at = nearest(list, st.at);
+        // The focused button went away (hidden, covered, disabled): the latest button it left
+        // before that can be reached again takes over, else the nearest one, and the one that
+        // went is remembered for when it comes back.
+        for (size_t k = st.cameFrom.size(); at < 0 && k-- > 0;)
+            if ((at = indexOf(list, st.cameFrom[k])) >= 0) st.cameFrom.resize(k);
+        if (at < 0) {
+            at = nearest(list, st.at);
+            if (st.cameFrom.size() == FocusState::kCameFrom) st.cameFrom.erase(st.cameFrom.begin());
+            if (st.cameFrom.capacity() < FocusState::kCameFrom)
+                st.cameFrom.reserve(FocusState::kCameFrom);
+            st.cameFrom.push_back(st.focused);
+        }
         if (at < 0) hide(st, scene);
         else
             setFocused(st, scene, list[static_cast<size_t>(at)].button,

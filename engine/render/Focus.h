@@ -47,6 +47,12 @@ struct FocusState {
     // a frame can tell the focused button still exists without a search.
     std::vector<Button*> buttons;
     uint64_t buttonsStamp = 0;
+    // Buttons the focus left because they went out of reach (a panel opened over them), the
+    // latest last: when the focused one goes in turn, the latest of these that can be reached
+    // again takes the focus back, so closing a panel returns the ring to what opened it.
+    // Compared by address only; at most kCameFrom are kept.
+    std::vector<Button*> cameFrom;
+    static constexpr size_t kCameFrom = 8;
 };
 
 class FocusNavigator {

@@ -182,6 +182,31 @@ TEST_F(Board, EnterPressesTheFocusedButtonLikeAFingerAndClicksOnce) {
     EXPECT_EQ(clicks, (std::map<std::string, int>{{"B", 1}}));
 }
 
+// A panel over the whole board takes the focus to its own button; closing it brings the focus
+// back to the button it left, not to whichever board button lies nearest the panel's.
+TEST_F(Board, ClosingAPanelReturnsTheFocusToTheButtonItCovered) {
+    GameObject& layer = scene.createObject("Panel Layer");
+    layer.addComponent<Canvas>().sortingOrder = 10;
+    GameObject& panel = scene.createObject("Panel", &layer);
+    panel.addComponent<Image>().size = {1080, 1920};
+    Button& close = add(scene, panel, "Close", {300, 380});  // just over B
+    panel.setShown(false);
+    for (const char* opener : {"A", "E"}) {
+        SCOPED_TRACE(opener);
+        focusOn(opener);
+        panel.setShown(true);
+        frame();
+        EXPECT_EQ(focus(), "Close");
+        panel.setShown(false);
+        frame();
+        EXPECT_EQ(focus(), opener);
+    }
+    close.interactable = false;  // not a panel going: a button gone for good
+    panel.setShown(true);
+    frame();
+    EXPECT_EQ(focus(), "") << "nothing is in reach under the panel";
+}
+
 TEST_F(Board, CoveredButtonsAreNeverFocusedAndAFocusUnderACoverMovesAway) {
     focusOn("D");
     cover->setShown(true);  // a card over C and D
