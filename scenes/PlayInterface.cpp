@@ -236,7 +236,7 @@ void buildPlayInterface(Scene& s, PlayRefs& refs) {
                                              .reappearing = 0.6f,
                                              .catchesTouches = false,
                                              .unscaled = true,
-                                             .hidesHalfClear = true});
+                                             .hidesWhenClear = true});
     GameObject& blocker = kit::object(s, "Button Blocker", &top);
     kit::image(blocker, "white", {1300, 2200}, true).color.a = 0;
     // The hit's white flash, under the fades and over everything else.

@@ -45,7 +45,10 @@ engine::Animator& blackVeil(engine::GameObject& canvas, const std::string& name,
                false,
                {{nullptr, Prop::Alpha, {{0, 1}, {out, 0, Ease::InOut}}}},
                {}};
-    if (times.hidesHalfClear) clear.tracks.push_back({nullptr, Prop::Shown, {{0, 1}, {out, 0}}});
+    // Shown to the clip's last moment: a shown key eased from 1 to 0 would hide it half-way,
+    // while it is still half black, and the screen would jump clear.
+    if (times.hidesWhenClear)
+        clear.tracks.push_back({nullptr, Prop::Shown, {{0, 1}, {out, 1}, {out, 0}}});
     a.addClip(std::move(clear));
     a.addTrigger("Is Fading", "Is Fading");
     a.addTrigger("Is Reappearing", "Is Reappearing");

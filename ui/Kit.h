@@ -150,9 +150,8 @@ struct VeilTimes {
     bool catchesTouches = true;
     // It runs on the real clock, so it still moves while the game is paused.
     bool unscaled = false;
-    // It hides once it is half clear (the rest of the clearing is not drawn) and stays hidden
-    // until it is shown again.
-    bool hidesHalfClear = false;
+    // It hides once it is clear and stays hidden until it is shown again.
+    bool hidesWhenClear = false;
 };
 // A full-screen black veil as a child of `canvas`, black from the start: "Is Fading" darkens
 // it and "Is Reappearing" clears it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "data/AssetRegistry.h"
@@ -42,6 +43,7 @@ struct VeilCase {
     const char* name;
     kit::VeilTimes times;
 };
+void PrintTo(const VeilCase& c, std::ostream* os) { *os << c.name; }
 
 struct BlackVeil : ::testing::TestWithParam<VeilCase>, Stage {
     engine::Animator* veil = nullptr;
@@ -73,8 +75,9 @@ TEST_P(BlackVeil, ClearsAndDarkensInItsOwnTimesAndHidesOnlyWhenAsked) {
     veil->setTrigger("Is Reappearing");
     frames(framesFor(t.reappearing) - 3);
     EXPECT_GT(picture->color.a, 0) << "not clear before its time";
+    EXPECT_TRUE(veil->gameObject().shownInHierarchy()) << "drawn while it clears";
     frames(3);
-    if (t.hidesHalfClear) {
+    if (t.hidesWhenClear) {
         EXPECT_FALSE(veil->gameObject().shownInHierarchy());
     } else {
         EXPECT_FLOAT_EQ(picture->color.a, 0);
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 .reappearing = 1.2f,
                                 .catchesTouches = false,
                                 .unscaled = true,
-                                .hidesHalfClear = true}}),
+                                .hidesWhenClear = true}}),
     [](const ::testing::TestParamInfo<VeilCase>& info) { return std::string(info.param.name); });
 
 struct WideButton : ::testing::Test, Stage {
