@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/InsertionSort.h"
+
 namespace engine {
 namespace {
 std::atomic<bool> g_pooling{true};
@@ -184,13 +186,8 @@ namespace {
 // large batches of a scene's load.
 template <class Less>
 void sortStable(std::vector<Component*>& list, Less less) {
-    if (list.size() > 32) {
-        std::stable_sort(list.begin(), list.end(), less);
-        return;
-    }
-    for (size_t i = 1; i < list.size(); ++i)
-        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j)
-            std::swap(list[j], list[j - 1]);
+    if (list.size() > 32) std::stable_sort(list.begin(), list.end(), less);
+    else insertionSort(list.begin(), list.end(), less);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
@@ -69,24 +70,16 @@ bool stillReachable(Scene& scene, FocusState& st) {
     return Canvas::screenRect().contains(c) && UiEvents::hit(scene, c) == img;
 }
 
-// A stable insertion sort: a panel has a handful of buttons, and std::stable_sort would take a
-// heap buffer on every key press.
-template <class Less>
-void sortStable(std::vector<Candidate>::iterator first, std::vector<Candidate>::iterator last,
-                Less less) {
-    for (auto i = first; i != last; ++i)
-        for (auto j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-}
-
 // Rows first (centres closer than half a button's height share a row), then left to right.
 void readingOrder(std::vector<Candidate>& list) {
-    sortStable(list.begin(), list.end(),
-               [](const Candidate& a, const Candidate& b) { return a.centre.y < b.centre.y; });
+    insertionSort(list.begin(), list.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.centre.y < b.centre.y; });
     for (size_t i = 0; i < list.size();) {
         size_t j = i + 1;
         while (j < list.size() && list[j].centre.y - list[i].centre.y < list[i].size.y / 2) ++j;
-        sortStable(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
-                   [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
+        insertionSort(
+            list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
+            [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
         i = j;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -108,11 +109,10 @@ void sortedCanvases(Scene& scene, std::vector<Canvas*>& canvases) {
     canvases.clear();
     for (Canvas* c : all)
         if (c->gameObject().shownInHierarchy()) canvases.push_back(c);
-    // In place and stable (ties keep the scene's order): a scene has a handful of canvases, and
-    // std::stable_sort takes a heap buffer on every call, which is every arrow key in play.
-    for (size_t i = 1; i < canvases.size(); ++i)
-        for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
-            std::swap(canvases[j], canvases[j - 1]);
+    // Ties keep the scene's order.
+    insertionSort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
 }
 
 // Fills `out` (kept by the caller, so a walk every key press allocates nothing once warm).
