@@ -12,6 +12,8 @@ std::atomic<bool> g_pooling{true};
 
 Scene::Scene(std::string name, float unitsPerMetre)
     : name_(std::move(name)), unitsPerMetre_(unitsPerMetre) {
+    static std::atomic<uint64_t> serials{0};
+    serial_ = ++serials;
     // Room for what a frame of play queues, contacts and nested builds included, so a fresh
     // scene's first drops and hits do not grow these lists in a frame. Pooled templates reserve
     // more as they are prepared.

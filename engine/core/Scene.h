@@ -107,6 +107,10 @@ class Scene {
     // scenes: a caller that keeps a search of components (with hidden ones) knows when to redo
     // it.
     uint64_t componentsStamp() const { return componentsStamp_; }
+    // This scene's own number, never given to another scene of the process: a scene made
+    // afresh may sit at the address of the one before, so whoever keeps state for "the scene"
+    // tells a new one by this.
+    uint64_t serial() const { return serial_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // The order of the creation and scene-start passes for components of type T (lower first;
@@ -190,6 +194,7 @@ class Scene {
     uint64_t frame_ = 0;
     uint64_t objectsVersion_ = 0;
     uint64_t componentsStamp_ = 0;
+    uint64_t serial_ = 0;
     void restamp();
     float fixedAccumulator_ = 0;
 };

@@ -203,15 +203,15 @@ std::vector<Button*> FocusNavigator::candidates(Scene& scene) {
 
 Button* FocusNavigator::focused(Scene& scene) {
     FocusState& st = state();
-    if (st.scene != &scene || !st.shown || !scene.holds(st.focused)) return nullptr;
+    if (st.scene != scene.serial() || !st.shown || !scene.holds(st.focused)) return nullptr;
     return st.focused;
 }
 
 void FocusNavigator::navigate(Scene& scene) {
     FocusState& st = state();
-    if (st.scene != &scene || scene.frame() < st.frame) {
+    if (st.scene != scene.serial()) {
         // A new scene forgets the focus but keeps the scratch lists' room.
-        FocusState fresh{&scene};
+        FocusState fresh{scene.serial()};
         fresh.drawn.swap(st.drawn);
         fresh.reachable.swap(st.reachable);
         fresh.buttons.swap(st.buttons);
@@ -219,7 +219,6 @@ void FocusNavigator::navigate(Scene& scene) {
         fresh.cameFrom.clear();
         st = std::move(fresh);
     }
-    st.frame = scene.frame();
     Input& in = input();
 
     // A finger or the mouse takes over: the focus steps aside until the next key.

@@ -32,8 +32,7 @@ struct FocusCandidate {
 // What the focus remembers between frames (kept by the runtime). The pointers are only
 // compared with live buttons, never followed, until found among them again.
 struct FocusState {
-    const Scene* scene = nullptr;
-    uint64_t frame = 0;
+    uint64_t scene = 0;         // the scene it belongs to (Scene::serial)
     Button* focused = nullptr;  // shown or not: the first key brings it back if it still can be
     bool shown = false;
     Vec2 at;                     // the focused button's centre when last seen, screen pixels

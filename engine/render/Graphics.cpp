@@ -245,9 +245,8 @@ bool hidesTheOutput(Renderer& r, const Image& img, const Rect& canvasArea) {
 
 void drawScene(Scene& scene, Renderer& r) {
     // A scene made afresh may sit where the last one did, but it counts its frames from zero.
-    if (r.lastScene != &scene || scene.frame() < r.lastSceneFrame) r.sceneChanged();
-    r.lastScene = &scene;
-    r.lastSceneFrame = scene.frame();
+    if (r.lastScene != scene.serial()) r.sceneChanged();
+    r.lastScene = scene.serial();
     r.beginFrame(Color::black());
     const float k = Canvas::scale();
     const Rect canvasArea = Canvas::screenRect();

@@ -66,10 +66,8 @@ class Renderer {
     // when it cannot be read, leaving `out` empty.
     virtual bool readPixels(Pixels& out) = 0;
 
-    // The draw pass's note of the scene it drew last and that scene's frame; nothing else reads
-    // them.
-    const void* lastScene = nullptr;
-    uint64_t lastSceneFrame = 0;
+    // The draw pass's note of the scene it drew last (Scene::serial); nothing else reads it.
+    uint64_t lastScene = 0;
 };
 
 }  // namespace engine

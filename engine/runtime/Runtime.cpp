@@ -10,11 +10,10 @@ namespace engine {
 Runtime::Runtime() {
     // Touches first: a finger going down this frame hides the focus before the keys move it.
     scenes.beforeFrameHooks = [](Scene& scene) {
-        // A scene's frames only count up: a count that did not is a new scene, and the button
-        // a finger went down on in the old one is gone with it.
+        // A new scene: the button a finger went down on in the old one is gone with it.
         Runtime& run = current();
-        if (scene.frame() <= run.pressedFrame) run.pressedButton = nullptr;
-        run.pressedFrame = scene.frame();
+        if (scene.serial() != run.pressedScene) run.pressedButton = nullptr;
+        run.pressedScene = scene.serial();
         UiEvents::dispatch(scene);
         FocusNavigator::navigate(scene);
     };

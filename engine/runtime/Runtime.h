@@ -71,7 +71,7 @@ class Runtime {
     SoundLibrary sounds;
     SceneManager scenes;              // starts every scene with the touch dispatch and focus
     Button* pressedButton = nullptr;  // the button the finger went down on, if any
-    uint64_t pressedFrame = 0;        // the frame of the scene that dispatched touches last
+    uint64_t pressedScene = 0;        // the scene that dispatched touches last (Scene::serial)
     FocusState focus;                 // the keyboard and gamepad focus over the buttons
     ScreenCaptures screenCaptures;    // pictures asked for during the frame being made
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -180,6 +181,41 @@ TEST_F(Board, EnterPressesTheFocusedButtonLikeAFingerAndClicksOnce) {
     frame();
     frame();
     EXPECT_EQ(clicks, (std::map<std::string, int>{{"B", 1}}));
+}
+
+// A scene made afresh where the last one stood, even one frame old like it, starts with no
+// focus: the first Enter only shows the ring, it does not press what lies where the ring was.
+TEST(FocusAcrossScenes, ANewSceneAtTheOldOnesAddressForgetsTheFocus) {
+    screen().width = 1080;
+    screen().height = 1920;
+    int clicks = 0;
+    std::optional<Scene> slot;
+    auto frame = [&] {
+        slot->update(1.f / 60.f);
+        slot->endFrame();
+        input().nextFrame();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first scene" : "the next, in its place");
+        slot.reset();
+        Scene& s = slot.emplace("Board");
+        s.beforeFrameHooks = scenes().beforeFrameHooks;
+        s.begin([&](Scene& sc) {
+            GameObject& canvas = sc.createObject("Canvas");
+            canvas.addComponent<Canvas>();
+            GameObject& o = sc.createObject("Only", &canvas);
+            o.addComponent<Image>().size = {200, 120};
+            o.addComponent<Button>().onClick.push_back([&clicks] { ++clicks; });
+        });
+        input().pressKey(Key::Enter);
+        input().releaseKey(Key::Enter);
+        frame();
+        EXPECT_NE(FocusNavigator::focused(s), nullptr) << "the first key shows the ring";
+        if (round == 1)
+            for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(clicks, 0) << "and presses nothing";
+    }
+    slot.reset();
 }
 
 // A panel over the whole board takes the focus to its own button; closing it brings the focus
