@@ -268,17 +268,22 @@ void buildMenuScene(Scene& s) {
              {}});
 
     const float rowY = -200;
+    // One French size for the whole row, the one its longest word needs: at the size of the
+    // others "Capsule" and "Réglages" all but touched and "Classement" stood out smaller.
+    const float rowFrench = 32;
     engine::Button& skins = iconButton(s, buttons, "Skins Button", "icon_skins", {-400, rowY}, 170,
-                                       "Skins", {"Tenues", "スキン", "皮肤"}, inventory);
-    engine::Button& capsule = iconButton(s, buttons, "Capsule Button", "icon_capsule", {-200, rowY},
-                                         170, "Capsule", {"Capsule", "ガチャ", "扭蛋"}, inventory);
-    engine::Button& settings = iconButton(s, buttons, "Settings Button", "icon_settings", {0, rowY},
-                                          170, "Settings", {"Réglages", "設定", "设置"}, inventory);
+                                       "Skins", {"Tenues", "スキン", "皮肤"}, inventory, rowFrench);
+    engine::Button& capsule =
+        iconButton(s, buttons, "Capsule Button", "icon_capsule", {-200, rowY}, 170, "Capsule",
+                   {"Capsule", "ガチャ", "扭蛋"}, inventory, rowFrench);
+    engine::Button& settings =
+        iconButton(s, buttons, "Settings Button", "icon_settings", {0, rowY}, 170, "Settings",
+                   {"Réglages", "設定", "设置"}, inventory, rowFrench);
     engine::Button& stats = iconButton(s, buttons, "Stats Button", "icon_stats", {200, rowY}, 170,
-                                       "Stats", {"Stats", "記録", "统计"}, inventory);
+                                       "Stats", {"Stats", "記録", "统计"}, inventory, rowFrench);
     engine::Button& ranks =
         iconButton(s, buttons, "Leaderboard Button", "icon_trophy", {400, rowY}, 170, "Ranks",
-                   {"Classement", "ランキング", "排行"}, inventory, 32);
+                   {"Classement", "ランキング", "排行"}, inventory, rowFrench);
     skins.onClick.push_back([&menu] { menu.LoadSkinMenu(); });
     capsule.onClick.push_back([&menu] { menu.LoadCapsuleMenu(); });
     settings.onClick.push_back([&menu] { menu.LoadSettingsMenu(); });
