@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -30,6 +32,25 @@ bool number(const std::string& s, T& out) {
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
     }
+}
+}  // namespace
+
+namespace {
+// A script's own words, quoted in a message, as text a terminal shows whole: control bytes
+// (a NUL would end the line where it stands) as \xNN, and bytes that are not UTF-8 replaced.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    }
+    engine::replaceInvalidUtf8(out);
+    return out;
 }
 }  // namespace
 
@@ -54,7 +75,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
-            error = name + ":" + std::to_string(lineNo) + ": " + what;
+            error = name + ":" + std::to_string(lineNo) + ": " + printable(what);
             return false;
         };
         long frame;

@@ -106,6 +106,13 @@ TEST(InputScript, AMalformedLineNamesFileLineAndProblem) {
         {"0 press 1 inf\n", "s.txt:1: press needs X Y in screen pixels"},
         {"0 drag 0 0 -inf 9 4\n", "s.txt:1: drag needs X1 Y1 X2 Y2 N"},
     };
+    // A line of raw bytes is quoted whole, as text a terminal can show.
+    {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(std::string("\xff\xfe\0\x01x tap 1 2\n", 14), "s.txt", error));
+        EXPECT_EQ(error, "s.txt:1: '\xef\xbf\xbd\xef\xbf\xbd\\x00\\x01x' is not a frame number");
+    }
     for (const Case& c : cases) {
         InputScript script;
         std::string error;
