@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -57,6 +58,7 @@ struct Case {
     bool twoBalls;
     bool hitTheDuck;  // the game ends with the first ball on the duck, else a killer ends it
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ReusedBalls : public InPlay, public ::testing::WithParamInterface<Case> {
   protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "effects/Spin.h"
@@ -67,6 +68,7 @@ struct Case {
     int kind;  // -1 the gem, else a killer
     End end;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ReusedDrop : public InPlay, public ::testing::WithParamInterface<Case> {
   protected:

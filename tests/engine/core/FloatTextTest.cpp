@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -92,6 +93,7 @@ struct ParseCase {
     const char* name;
     const char* text;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseFloat : public ::testing::TestWithParam<ParseCase> {};
 

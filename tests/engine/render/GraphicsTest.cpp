@@ -4,6 +4,7 @@
 // texel, an image switched off) leaves the frame drawn whole.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct CoverCase {
     bool enabled;
     bool hidesAll;
 };
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class Cover : public ::testing::TestWithParam<CoverCase> {};
 

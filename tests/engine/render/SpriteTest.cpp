@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/platform/Files.h"
@@ -13,6 +14,7 @@ struct SizeCase {
     std::string svg;
     float width, height;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class SvgSize : public ::testing::TestWithParam<SizeCase> {};
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct DamagedCase {
     const char* name;
     Bytes (*damage)(Bytes);
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 void setU32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
