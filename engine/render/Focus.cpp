@@ -268,8 +268,7 @@ void FocusNavigator::navigate(Scene& scene) {
         if (at < 0) {
             at = nearest(list, st.at);
             if (st.cameFrom.size() == FocusState::kCameFrom) st.cameFrom.erase(st.cameFrom.begin());
-            if (st.cameFrom.capacity() < FocusState::kCameFrom)
-                st.cameFrom.reserve(FocusState::kCameFrom);
+            st.cameFrom.reserve(FocusState::kCameFrom);  // once: the list then never grows
             st.cameFrom.push_back(st.focused);
         }
         if (at < 0) hide(st, scene);
